@@ -1,0 +1,53 @@
+// kelvarinth-cli: the command-line face of Kelvarinth 3.
+#include "command.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace kelvarinth::cli {
+std::vector<Command>& commands()
+{
+    static std::vector<Command> all;
+    return all;
+}
+} // namespace kelvarinth::cli
+
+using namespace kelvarinth::cli;
+
+static void usage(std::ostream& out)
+{
+    out << "Usage : kelvarinth-cli <commande> [options]\n\nCommandes :\n";
+    auto all = commands();
+    std::sort(all.begin(), all.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const auto& c : all)
+        out << "  " << c.synopsis << "\n";
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        usage(std::cerr);
+        return 2;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        usage(std::cout);
+        return 0;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : commands()) {
+        if (c.name != name)
+            continue;
+        try {
+            return c.run(args);
+        } catch (const UsageError& e) {
+            std::cerr << "kelvarinth-cli " << name << " : " << e.what() << "\n";
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << "kelvarinth-cli " << name << " : " << e.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "kelvarinth-cli : commande inconnue « " << name << " » (voir kelvarinth-cli --help)\n";
+    return 2;
+}
