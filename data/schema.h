@@ -1,0 +1,63 @@
+// The main database: one SQLite file holding every table, and its schema.
+//
+// Tables (columns in stored order; Alpha(n) per data/fieldtypes.h):
+//   Etre     IdEtre Long key, Nom A25, Prenom A20, Pseudo A25, Sexe A1 ('M','F','X'),
+//            TpsLegal TS, TpsUniversel TS, NatPaysCode A4, NatVille A30, NatLatitude A4
+//            required, NatLongitude A5 required, NatLatNord L, NatLongEst L, RevPaysCode A4,
+//            RevVille A30, RevLatitude A4 required, RevLongitude A5 required, RevLatNord L,
+//            RevLongEst L, Commentaire Memo, JourJulien Number,
+//            IdGroupe Long -> Groupe (delete restricted)
+//   EtreVie  IdEtre Long -> Etre (events follow their person), Date TS, Evenement A80;
+//            key (IdEtre, Date); index DateDesc
+//   Groupe   IdGroupe AutoInc key, Libelle A20 required, unique
+//   Pays     IdPays A4 key, Nom A30 (French order), Anglais A30, DebutPays TS, IdZone A2,
+//            DebutZone TS, Note A80, IdGNS A2
+//   Zone     IdZone A2 key, Appellation A15, Correction Number, Meridien A6, Note A20
+//   ZoneEte  IdZoneEte A2, DateDebut TS, DateFin TS (key of the three), Correctif Number,
+//            Note A80
+//   PaysEte  IdPays A4, DateDebut TS, DateFin TS, Correctif Number (key of the four),
+//            Note A80
+//   Lieu     Nom A40, Latitude A4, Longitude A5, LatNord L, LongEst L (key of the five),
+//            Note A40, IdPays A4 (index), PasExport L
+//   Version  Version Short, Commentaire A200 (one row)
+//   work tables TranRes, TranDef, RevoRes, RevoDef (searches), ExpEtre, ExpEtre1,
+//            ExpEtre2, ExpVie2, ExpLieu (exchange files), ExpTraduit, ExpElement, and the
+//            translation tables L_Lang, L_Elem, L_Trad, L_TraTmp.
+// Timestamps are legal or universal times as the column says; none is converted.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace kelvarinth {
+
+// Schema version this program reads and writes.
+inline constexpr int VersionBaseAttendue = 13;
+// The database file inside its folder; its presence means "a database exists".
+inline constexpr char NomFichierBase[] = "Kelvarinth3.db";
+// Folder beside the program that holds the template database file of the same name.
+inline constexpr char NomDossierBaseInitiale[] = "BdTmpA13";
+
+// Every table of the main database, in creation order.
+QStringList TablesAstro();
+// Work tables emptied whenever the database opens and closes.
+QStringList TablesTravailRecherche();
+
+// The statements that create every table and index (no data).
+QStringList InstructionsSchemaAstro();
+
+// Sets up an open QSQLITE connection the way the program uses it: foreign keys on,
+// extended result codes, the French collation. Throws ErreurBase.
+void PrepareConnexion(const QSqlDatabase& db);
+
+// Creates every table and index and the version row (13) on an open, empty connection,
+// in one transaction. Throws ErreurBase; on failure nothing is left behind.
+void CreeSchemaAstro(const QSqlDatabase& db);
+
+// Creates a new database file with the complete empty schema (build-time template,
+// tests). The file must not exist yet. Throws ErreurBase.
+void CreeBaseAstro(const QString& fichier);
+
+} // namespace kelvarinth
