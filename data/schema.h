@@ -24,6 +24,14 @@
 //            ExpEtre2, ExpVie2, ExpLieu (exchange files), ExpTraduit, ExpElement, and the
 //            translation tables L_Lang, L_Elem, L_Trad, L_TraTmp.
 // Timestamps are legal or universal times as the column says; none is converted.
+//
+// Writing the legal-time tables from another program (the template generator):
+//   CreeBaseAstro(file) makes the file with every table and the Version row (13, no
+//   comment); then open it with QSQLITE, call PrepareConnexion(db) (the French collation
+//   is needed by any write to Pays), and insert with bound values converted by
+//   data/fieldtypes.h: ValeurAlpha(text, n) (NULL when empty: '' and trailing blanks
+//   are refused), ValeurHorodatage(QDateTime) ("yyyy-MM-ddTHH:mm:ss.zzz"), REAL for
+//   Correction/Correctif (an integer is stored as real). UPDATE Version SET Commentaire.
 #pragma once
 
 #include <QString>
