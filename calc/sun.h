@@ -1,0 +1,32 @@
+// The Sun: Kepler ellipse with mean elements, then the apparent-place correction.
+// Callable alone: the solar-return and lunation searches call it at every step.
+#pragma once
+
+namespace kelvarinth {
+
+// Solution of Kepler's equation by a fixed number of substitutions.
+struct SolutionKepler {
+    double E = 0.0;  // eccentric anomaly
+    double v = 0.0;  // true anomaly, (-pi, pi)
+    double r = 0.0;  // radius vector, same unit as the semi-major axis
+};
+
+// E = M, then exactly ten rounds of E <- M + e sin E (no convergence test);
+// v = 2 atan(tan(E/2) sqrt((1+e)/(1-e))); r = a (1 - e cos E).
+SolutionKepler ResoutKepler(double M, double a, double e);
+
+struct PositionSoleil {
+    double lambda = 0.0;  // longitude, [0, 2pi): apparent or geometric as asked
+    double beta = 0.0;    // latitude, always 0
+    double x = 0.0;       // geocentric rectangular ecliptic coordinates (AU), geometric
+    double y = 0.0;
+    double E = 0.0;       // eccentric anomaly of the computation
+    double e = 0.0;       // eccentricity
+    double M = 0.0;       // mean anomaly
+};
+
+// The Sun at T (Julian centuries from J2000). With apparent = true (the Sun of every chart)
+// the longitude carries the aberration and nutation term; x and y stay geometric either way.
+PositionSoleil CalSoleil(double t, bool apparent = true);
+
+} // namespace kelvarinth
