@@ -55,14 +55,13 @@ Sexagesimal Decompose(double x)
     s.degres = n / 10000;
     s.minutes = static_cast<int>((n / 100) % 100);
     s.secondes = static_cast<int>(n % 100);
-    s.fraction = n % 10000 != 0;
-    // A value a hair below a whole minute or degree means that minute or degree.
-    if (s.secondes >= 60) {
-        s.secondes -= 60;
+    // A value a hair below a whole minute or degree reads as 60 there: it means the next one.
+    if (s.secondes == 60) {
+        s.secondes = 0;
         ++s.minutes;
     }
-    if (s.minutes >= 60) {
-        s.minutes -= 60;
+    if (s.minutes == 60) {
+        s.minutes = 0;
         ++s.degres;
     }
     s.fraction = s.minutes != 0 || s.secondes != 0;
