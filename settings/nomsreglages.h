@@ -4,10 +4,12 @@
 // (calc/enums.h); the lists below are those that belong to the store alone.
 #pragma once
 
+#include "calc/names.h"
 #include "settings/couleur.h"
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace kelvarinth {
 
@@ -48,7 +50,7 @@ inline constexpr char Ecran[] = "Ecran";
 inline constexpr char Papier[] = "Papier";
 
 // Chart-kind families, last element of the visible-points and aspect keys.
-inline constexpr std::array<const char*, 7> Familles{
+inline constexpr std::array<std::string_view, 7> Familles{
     "Natal", "RevSol", "RevLun", "Compo", "Compar", "ThmPro", "Mondia"};
 
 // ---- Root values -------------------------------------------------------------------
@@ -173,7 +175,7 @@ inline constexpr char FtRet[] = "FtRet";
 
 // "Font/Height/" device: glyph heights, in this order.
 enum HauteurGlyphe : int { htSgn, htPla, htMai, htDeg, htRet, htTra, htPro };
-inline constexpr std::array<const char*, 7> NomsHauteurs{
+inline constexpr std::array<std::string_view, 7> NomsHauteurs{
     "FtSgn", "FtPla", "FtMai", "FtDeg", "FtRet", "FtTra", "FtPro"};
 
 // "Trait/…/" device: line kinds, in this order.
@@ -185,7 +187,7 @@ enum TypeTrait : int {
     ttCarre, ttTrigone, ttSesquiCarre, ttBiquintil, ttQuinconce, ttOpposition
 };
 inline constexpr std::size_t NbTraits = 27;
-inline constexpr std::array<const char*, NbTraits> NomsTraits{
+inline constexpr std::array<std::string_view, NbTraits> NomsTraits{
     "TtZod", "TtMai01", "TtMai02", "TtMai03", "TtMai04", "TtMai05", "TtMai06",
     "TtMai07", "TtMai08", "TtMai09", "TtMai10", "TtMai11", "TtMai12",
     "TtPlaReel", "TtPlaFict", "TtConjonction", "TtDemiSextil", "TtDemiQuintil",
@@ -193,25 +195,25 @@ inline constexpr std::array<const char*, NbTraits> NomsTraits{
     "TtBiquintil", "TtQuinconce", "TtOpposition"};
 
 // Glyph labels whose colours are stored under their names ("Font/Color/" device).
-inline constexpr std::array<const char*, 12> EtiquettesSignes{
+inline constexpr std::array<std::string_view, 12> EtiquettesSignes{
     "LbSgnBelier", "LbSgnTaureau", "LbSgnGemeaux", "LbSgnCancer", "LbSgnLion",
     "LbSgnVierge", "LbSgnBalance", "LbSgnScorpion", "LbSgnSagittaire",
     "LbSgnCapricorne", "LbSgnVerseau", "LbSgnPoissons"};
-inline constexpr std::array<const char*, 12> EtiquettesMaisons{
+inline constexpr std::array<std::string_view, 12> EtiquettesMaisons{
     "LbMaison01", "LbMaison02", "LbMaison03", "LbMaison04", "LbMaison05", "LbMaison06",
     "LbMaison07", "LbMaison08", "LbMaison09", "LbMaison10", "LbMaison11", "LbMaison12"};
 // Natal bodies; the first ten are also the value names under the per-sign keys.
-inline constexpr std::array<const char*, 14> EtiquettesAstres{
+inline constexpr std::array<std::string_view, 14> EtiquettesAstres{
     "LbSol", "LbLun", "LbMer", "LbVen", "LbMar", "LbJup", "LbSat", "LbUra", "LbNep",
     "LbPlu", "LbNor", "LbSud", "LbLil", "LbFor"};
-inline constexpr std::array<const char*, 14> EtiquettesTransits{
+inline constexpr std::array<std::string_view, 14> EtiquettesTransits{
     "LbTraSol", "LbTraLun", "LbTraMer", "LbTraVen", "LbTraMar", "LbTraJup", "LbTraSat",
     "LbTraUra", "LbTraNep", "LbTraPlu", "LbTraNor", "LbTraSud", "LbTraLil", "LbTraFor"};
-inline constexpr std::array<const char*, 14> EtiquettesProgSec{
+inline constexpr std::array<std::string_view, 14> EtiquettesProgSec{
     "LbProSecSol", "LbProSecLun", "LbProSecMer", "LbProSecVen", "LbProSecMar",
     "LbProSecJup", "LbProSecSat", "LbProSecUra", "LbProSecNep", "LbProSecPlu",
     "LbProSecNor", "LbProSecSud", "LbProSecLil", "LbProSecFor"};
-inline constexpr std::array<const char*, 14> EtiquettesProgSym{
+inline constexpr std::array<std::string_view, 14> EtiquettesProgSym{
     "LbProSymSol", "LbProSymLun", "LbProSymMer", "LbProSymVen", "LbProSymMar",
     "LbProSymJup", "LbProSymSat", "LbProSymUra", "LbProSymNep", "LbProSymPlu",
     "LbProSymNor", "LbProSymSud", "LbProSymLil", "LbProSymFor"};
@@ -239,15 +241,24 @@ inline constexpr char DmProSymRaySyb[] = "DmProSymRaySyb";
 inline constexpr char DmProDecInc[] = "DmProDecInc";
 
 // "Inspec/Onglets": tabs of the inspector, in their built-in order.
-inline constexpr std::array<const char*, 8> Onglets{
+inline constexpr std::array<std::string_view, 8> Onglets{
     "TsTheme", "TsThmRepart", "TsThmAsp", "TsAspTra", "TsAspProSec", "TsEven",
     "TsNotes", "TsOutils"};
 
-// "Reouvrir": entries k = 0..9 named prefix + one digit.
-inline constexpr char ReNom[] = "reNom";
-inline constexpr char ReSex[] = "reSex";
-inline constexpr char ReNum[] = "reNum";
+// "Reouvrir": entries k = 0..9 named ValeurReNom(k), ValeurReSex(k), ValeurReNum(k)
+// (calc/names.h).
 inline constexpr int NbReouvrir = 10;
+
+// The store's lists agree with the shared enumerations' identifiers.
+static_assert([] {
+    for (std::size_t i = 0; i < NbMaisons; ++i)
+        if (NomsTraits[ttMai01 + i] != IdentsMaisons[i])
+            return false;
+    for (std::size_t i = 0; i < NbPlanetes; ++i)
+        if (EtiquettesAstres[i] != IdentsLabelsPlanetes[i])
+            return false;
+    return true;
+}());
 
 } // namespace reg
 } // namespace kelvarinth
