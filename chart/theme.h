@@ -70,6 +70,7 @@ struct Theme {
     PersonneTheme Etre;            // the person of the chart
     PersonneTheme EtreA, EtreB;    // composite and comparison charts, and returns of a composite
     int Annee1 = 0, Annee2 = 0;    // years covered by a return or a progressed chart
+    int AnneeSource = 0;           // lunar return of a solar return: first year of that return
 
     // Calculation inputs.
     double SiecleTheme = 0.0;      // instant of the chart, Julian centuries
