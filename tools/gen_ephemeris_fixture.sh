@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates tests/fixtures/ephemeris_moshier.tsv, the independent yardstick of the position
-# tests: Debian's swetest (package libswe-dev / swe-basic-data's tool) in Moshier mode at
+# tests: Debian's swetest (package swetest) in Moshier mode at
 # 400 instants spread over 1600..2100.
 #
 # Time argument: the instants are Julian days of dynamical time (swetest -bj without -ut).
@@ -15,7 +15,7 @@
 # Usage: tools/gen_ephemeris_fixture.sh [output file]
 set -eu
 out=${1:-$(dirname "$0")/../tests/fixtures/ephemeris_moshier.tsv}
-command -v swetest >/dev/null 2>&1 || { echo "swetest not found (apt-get install swe-basic-data libswe-dev)" >&2; exit 1; }
+command -v swetest >/dev/null 2>&1 || { echo "swetest not found (apt-get install swetest)" >&2; exit 1; }
 
 n=400
 jd0=2305447.5      # 1600-01-01 0h
