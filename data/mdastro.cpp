@@ -433,14 +433,6 @@ void TMdAstro::OuvreTables()
         Journalise("OuvreTables", QStringLiteral("Erreur: \n") + e.texte());
         throw;
     }
-    // Every table with the columns this program reads and writes.
-    try {
-        VerifieStructure();
-    } catch (const ErreurBase& e) {
-        ErreurJournal(messageTables + e.texte() + suiteTables);
-        RaisonArret() = QString::fromUtf8(RaisonTablesInexistantes);
-        throw;
-    }
     // 4. The translation tables.
     try {
         tablesPresentes({QStringLiteral("L_Trad"), QStringLiteral("L_Lang"), QStringLiteral("L_Elem")});
@@ -450,6 +442,14 @@ void TMdAstro::OuvreTables()
                       + e.texte() + QStringLiteral("\n\n") + QStringLiteral("Veuillez réinstaller Kelvarinth.")
                       + QStringLiteral("\n\n") + QStringLiteral("Pour plus de détails, ouvrez le fichier: \"")
                       + Natif(CheminJournal()) + QStringLiteral("\"."));
+        throw;
+    }
+    // Every table with the columns this program reads and writes.
+    try {
+        VerifieStructure();
+    } catch (const ErreurBase& e) {
+        ErreurJournal(messageTables + e.texte() + suiteTables);
+        RaisonArret() = QString::fromUtf8(RaisonTablesInexistantes);
         throw;
     }
     try {

@@ -1,0 +1,564 @@
+// TMdAstro: start-up and its failures, template copy, constraint messages, person
+// numbers, defaults, dates, events, work tables.
+#include "testenv.h"
+
+#include "data/dateformats.h"
+#include "data/fieldtypes.h"
+#include "data/mdastro.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+using namespace kelvarinth;
+using namespace kelvarinth::test;
+
+Q_DECLARE_METATYPE(TypeMessage)
+
+namespace {
+
+// Runs SQL on a database file through a connection of its own.
+void ExecuteSur(const QString& fichier, const QStringList& sql)
+{
+    const QString nom = QStringLiteral("direct");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+        db.setDatabaseName(fichier);
+        QVERIFY(db.open());
+        PrepareConnexion(db);
+        QSqlQuery q(db);
+        for (const QString& s : sql)
+            QVERIFY2(q.exec(s), qPrintable(s + QStringLiteral(": ") + q.lastError().text()));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+}
+
+QVariant ValeurSur(const QString& fichier, const QString& sql)
+{
+    const QString nom = QStringLiteral("lecture");
+    QVariant r;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+        db.setDatabaseName(fichier);
+        if (db.open()) {
+            PrepareConnexion(db);
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                r = q.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nom);
+    return r;
+}
+
+qint64 Compte(TMdAstro& md, const QString& table)
+{
+    QSqlQuery q(md.Base());
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+Etre PersonneSimple(TMdAstro& md, const QString& nom)
+{
+    Etre e = md.NouvelEtre();
+    e.Nom = nom;
+    e.NatLatitude = e.RevLatitude = QStringLiteral("4852");
+    e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
+    e.TpsUniversel = QDateTime(QDate(1950, 5, 12), QTime(9, 0));
+    return e;
+}
+
+} // namespace
+
+class TestMdAstro : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Environnement> env_;
+    BoitesEnregistrees boites_;
+
+    std::unique_ptr<TMdAstro> Module()
+    {
+        return std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
+    }
+    std::unique_ptr<TMdAstro> Demarre()
+    {
+        auto md = Module();
+        md->MdAstroCreate();
+        return md;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Local time far from universal time, so that the two cannot be mistaken.
+        qputenv("TZ", "Asia/Tokyo");
+        tzset();
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        InstallerMessagerie(&boites_);
+    }
+    void cleanupTestCase() { InstallerMessagerie(nullptr); }
+
+    void init()
+    {
+        env_ = std::make_unique<Environnement>();
+        CreeBaseAstro(env_->Modele());
+        boites_.boites.clear();
+        RaisonArret().clear();
+        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
+    }
+    void cleanup() { env_.reset(); }
+
+    void premierDemarrage()
+    {
+        // The template's work tables may hold rows: they are emptied at opening.
+        ExecuteSur(env_->Modele(), {QStringLiteral("INSERT INTO TranRes (IdTheme, IdLigne) VALUES (1, 1)"),
+                                    QStringLiteral("INSERT INTO RevoDef (IdTheme) VALUES (1)")});
+        QVERIFY(!QFileInfo::exists(env_->documents));
+        auto md = Demarre();
+        QVERIFY(RaisonArret().isEmpty());
+        QVERIFY(md->TablesOuvertes());
+        for (const char* d : {"", "/BDD", "/BDD/BDAST13", "/BDD/BDGNS02", "/ImportGNS", "/Coordonnees", "/Heures", "/Lieux", "/Traduction"})
+            QVERIFY2(QFileInfo(env_->documents + QString::fromLatin1(d)).isDir(), d);
+        QCOMPARE(md->FichierBase(), env_->BaseDefaut());
+        QVERIFY(QFileInfo::exists(env_->BaseDefaut()));
+        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
+        QCOMPARE(Compte(*md, QStringLiteral("TranRes")), 0);
+        QCOMPARE(Compte(*md, QStringLiteral("RevoDef")), 0);
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 0);
+        const TFmReg r;
+        QCOMPARE(r.LireChaine("", reg::ImpExpAst, QString()), env_->documents);
+        QCOMPARE(r.LireChaine("", reg::ImpExpTexte, QString()), env_->documents);
+        QCOMPARE(r.LireChaine("", reg::ImpGNS, QString()), env_->documents + QStringLiteral("/ImportGNS"));
+        QCOMPARE(r.LireChaine("", reg::ImpExpCoord, QString()), env_->documents + QStringLiteral("/Coordonnees"));
+        QCOMPARE(r.LireChaine("", reg::ImpExpHeure, QString()), env_->documents + QStringLiteral("/Heures"));
+        QCOMPARE(r.LireChaine("", reg::ImpExpLieux, QString()), env_->documents + QStringLiteral("/Lieux"));
+        QCOMPARE(r.LireChaine("", reg::ImpTrad, QString()), env_->documents + QStringLiteral("/Traduction"));
+        QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base Kelvarinth, copie du fichier: ")));
+        QVERIFY(boites_.boites.isEmpty());
+    }
+
+    void valeursExistantesGardees()
+    {
+        const TFmReg r;
+        r.EcrireChaine("", reg::ImpExpCoord, QStringLiteral("/ailleurs"));
+        auto md = Demarre();
+        QCOMPARE(r.LireChaine("", reg::ImpExpCoord, QString()), QStringLiteral("/ailleurs"));
+        // Readers fall back to the user's documents folder; writers need a real folder.
+        r.SupprimerValeur("", reg::ImpExpHeure);
+        QCOMPARE(md->LitDossierEchange(reg::ImpExpHeure), QFileInfo(env_->documents).absolutePath());
+        QVERIFY(!md->EcritDossierEchange(reg::ImpExpHeure, env_->tmp.filePath(QStringLiteral("absent"))));
+        QVERIFY(!r.ValeurExiste("", reg::ImpExpHeure));
+        QVERIFY(md->EcritDossierEchange(reg::ImpExpHeure, env_->programme));
+        QCOMPARE(md->LitDossierEchange(reg::ImpExpHeure), env_->programme);
+    }
+
+    void baseExistanteJamaisEcrasee()
+    {
+        {
+            auto md = Demarre();
+            Etre e = PersonneSimple(*md, QStringLiteral("Gardé"));
+            QVERIFY(md->AjouteEtre(e));
+        }
+        // A different template must not replace or complete the user's database.
+        QFile::remove(env_->Modele());
+        CreeBaseAstro(env_->Modele());
+        ExecuteSur(env_->Modele(), {QStringLiteral("INSERT INTO Groupe (Libelle) VALUES ('Du modèle')")});
+        auto md = Demarre();
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 1);
+        QCOMPARE(Compte(*md, QStringLiteral("Groupe")), 0);
+        QCOMPARE(md->LitEtre(1)->Nom, QStringLiteral("Gardé"));
+    }
+
+    void copieInterrompue()
+    {
+        // Make the template big enough for several blocks.
+        ExecuteSur(env_->Modele(), {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                                   "INSERT INTO L_Elem (NUM, TEXT) SELECT i, hex(randomblob(100)) FROM n")});
+        {
+            auto md = Module();
+            int blocs = 0;
+            md->DefinitProgressionCopie([&blocs](const QString&, qint64 fait, qint64 total) {
+                if (fait > 0 && fait < total && ++blocs == 2)
+                    throw std::runtime_error("copie interrompue");
+            });
+            QVERIFY_THROWS_EXCEPTION(ErreurBase, md->MdAstroCreate());
+            QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonCreationBase));
+            QVERIFY(!md->TablesOuvertes());
+        }
+        QVERIFY(!QFileInfo::exists(env_->BaseDefaut()));
+        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
+        QVERIFY(boites_.Contient(TypeMessage::Erreur, QStringLiteral("[TMdAstro.TablesExistes] Erreur: copie interrompue")));
+        // A stale temporary file from a killed copy is not taken for a database.
+        QFile vieux(env_->BaseDefaut() + QStringLiteral(".copie"));
+        QVERIFY(vieux.open(QIODevice::WriteOnly));
+        vieux.write("SQLite format 3");
+        vieux.close();
+        RaisonArret().clear();
+        auto md = Demarre();
+        QVERIFY(RaisonArret().isEmpty());
+        QCOMPARE(Compte(*md, QStringLiteral("L_Elem")), 3000);
+        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
+    }
+
+    void echecsDemarrage_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("raison");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("version 12") << "v12" << RaisonVersion
+                                    << "Version de base de données attendue: \t13\nVersion de votre base de données: \t12\n\n1- Fermez Kelvarinth.";
+        QTest::addRow("version absente") << "sansversion" << RaisonVersion << "Version de votre base de données: \t\n\n";
+        QTest::addRow("fichier étranger") << "texte" << RaisonOuvertureBase << "[TMdAstro.OuvreDatabase] (DbAstro) Impossible la base de données. ";
+        QTest::addRow("base endommagée") << "endommagee" << RaisonOuvertureBase << "[TMdAstro.OuvreDatabase] (DbAstro) Impossible la base de données. ";
+        QTest::addRow("base SQLite d'un autre programme") << "autre" << RaisonTablesInexistantes << "[TMdAstro.OuvreTables] Tables inexistantes!\n";
+        QTest::addRow("colonne manquante") << "colonne" << RaisonTablesInexistantes << "Les champs de la table Lieu ne sont pas ceux attendus.";
+        QTest::addRow("table de recherche absente") << "tranres" << RaisonVidageTables << "[TMdAstro.OuvreTables] Erreur lors du vidage des tables de transits!\n";
+        QTest::addRow("tables de traduction absentes") << "traduction" << RaisonTraduction
+                                                  << "[TMdAstro.OuvreTables] Impossible d'ouvrir une ou plusieurs tables des textes traduits!\nErreur: ";
+        QTest::addRow("dossier racine") << "racine" << RaisonRepertoireIncorrect << "[TMdAstro.RepertoireExiste] Erreur: Le dossier \"/\" de la base de données est incorrect!";
+        QTest::addRow("dossier de trois caractères") << "court" << RaisonRepertoireIncorrect << "de la base de données est incorrect!";
+        QTest::addRow("dossier introuvable") << "introuvable" << RaisonRepertoireIntrouvable << "de la base de données est introuvable!\nVeuillez désinstaller et installer à nouveau Kelvarinth.";
+        QTest::addRow("dossier vide sans modèle") << "vide" << RaisonCreationBase << "[TMdAstro.TablesExistes] Erreur: ";
+    }
+    void echecsDemarrage()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, raison);
+        QFETCH(QString, message);
+        const QString base = env_->BaseDefaut();
+        QDir().mkpath(env_->DossierBaseDefaut());
+        const TFmReg r;
+        if (cas == QStringLiteral("v12")) {
+            QFile::copy(env_->Modele(), base);
+            ExecuteSur(base, {QStringLiteral("UPDATE Version SET Version = 12")});
+        } else if (cas == QStringLiteral("sansversion")) {
+            QFile::copy(env_->Modele(), base);
+            ExecuteSur(base, {QStringLiteral("DELETE FROM Version")});
+        } else if (cas == QStringLiteral("texte")) {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("Ceci n'est pas une base de données.\n").repeated(200));
+        } else if (cas == QStringLiteral("endommagee")) {
+            QFile::copy(env_->Modele(), base);
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray contenu = f.readAll();
+            // Keep the header, scribble over the pages of the tables.
+            QVERIFY(f.seek(4096));
+            f.write(QByteArray(int(contenu.size()) - 8192, '\x5a'));
+        } else if (cas == QStringLiteral("autre")) {
+            ExecuteSur(base, {QStringLiteral("CREATE TABLE Clients (id INTEGER PRIMARY KEY, nom TEXT)")});
+        } else if (cas == QStringLiteral("colonne")) {
+            QFile::copy(env_->Modele(), base);
+            ExecuteSur(base, {QStringLiteral("ALTER TABLE Lieu DROP COLUMN PasExport")});
+        } else if (cas == QStringLiteral("tranres")) {
+            QFile::copy(env_->Modele(), base);
+            ExecuteSur(base, {QStringLiteral("DROP TABLE TranRes")});
+        } else if (cas == QStringLiteral("traduction")) {
+            QFile::copy(env_->Modele(), base);
+            ExecuteSur(base, {QStringLiteral("DROP TABLE L_Trad")});
+        } else if (cas == QStringLiteral("racine")) {
+            r.EcrireChaine("", reg::PathBasePerso, QStringLiteral("/"));
+        } else if (cas == QStringLiteral("court")) {
+            r.EcrireChaine("", reg::PathBasePerso, QStringLiteral("C:\\"));
+        } else if (cas == QStringLiteral("introuvable")) {
+            r.EcrireChaine("", reg::PathBasePerso, env_->tmp.filePath(QStringLiteral("nulle/part")));
+        } else if (cas == QStringLiteral("vide")) {
+            const QString vide = env_->tmp.filePath(QStringLiteral("vide"));
+            QDir().mkpath(vide);
+            r.EcrireChaine("", reg::PathBasePerso, vide);
+            QFile::remove(env_->Modele());
+        }
+        auto md = Module();
+        bool leve = false;
+        try {
+            md->MdAstroCreate();
+        } catch (const ErreurBase& e) {
+            leve = true;
+            if (cas == QStringLiteral("v12") || cas == QStringLiteral("sansversion")) {
+                QVERIFY2(e.texte().contains(message), qPrintable(e.texte()));
+                QVERIFY(e.texte().startsWith(QStringLiteral("La version de la base de données est incompatible avec la version actuelle !")));
+                QVERIFY(e.texte().contains(QStringLiteral("\n8- Importez vos données à l'aide d'Kelvarinth")));
+            }
+        }
+        QVERIFY(leve);
+        QCOMPARE(RaisonArret(), raison);
+        QVERIFY(!md->TablesOuvertes());
+        QVERIFY(!md->Base().isOpen());
+        if (cas == QStringLiteral("v12") || cas == QStringLiteral("sansversion")) {
+            // Logged; the start-up code shows the box.
+            QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.OuvreTables] Erreur:  La version de la base de données est incompatible")));
+        } else {
+            QVERIFY2(boites_.Contient(TypeMessage::Erreur, message), qPrintable(boites_.boites.isEmpty() ? QString() : boites_.boites.last().second));
+        }
+        // Nothing was put in place of the user's file.
+        if (cas == QStringLiteral("texte")) {
+            QFile f(base);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("Ceci n'est pas une base de données.\n").repeated(200));
+        }
+    }
+
+    void contraintes_data()
+    {
+        QTest::addColumn<int>("curseur");
+        QTest::addColumn<QString>("sql");
+        QTest::addRow("TbEtre") << int(Curseur::TbEtre)
+                                << "INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (7, '1', '1', '1', '1')";
+        QTest::addRow("TbGroupe") << int(Curseur::TbGroupe) << "INSERT INTO Groupe (Libelle) VALUES ('Amis')";
+        QTest::addRow("TbLieu") << int(Curseur::TbLieu)
+                                << "INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst) VALUES ('PARIS', '4852', '00220', 1, 1)";
+        QTest::addRow("TbZoneEte2") << int(Curseur::TbZoneEte2)
+                                    << "INSERT INTO ZoneEte VALUES ('FR', '1950-04-02T01:00:00.000', '1950-10-01T00:00:00.000', -1.0, NULL)";
+        QTest::addRow("Traduction") << int(Curseur::Traduction) << "INSERT INTO L_Trad (ELEM, LANG, TRADUC) VALUES (1, 'ENG', 'Name')";
+    }
+    void contraintes()
+    {
+        QFETCH(int, curseur);
+        QFETCH(QString, sql);
+        const Curseur c = Curseur(curseur);
+        auto md = Demarre();
+        auto ecriture = [&] {
+            QSqlQuery q(md->Base());
+            Prepare(q, sql);
+            Execute(q);
+        };
+        QVERIFY(md->Poste(c, ecriture));
+        QVERIFY(boites_.boites.isEmpty());
+        // The duplicate: the table's warning, the post abandoned, nothing raised.
+        QVERIFY(!md->Poste(c, ecriture));
+        QCOMPARE(boites_.boites.size(), 1);
+        QCOMPARE(boites_.boites.first().first, TypeMessage::Avertissement);
+        QCOMPARE(boites_.boites.first().second, MessageCleDupliquee(c));
+        // Messages off (bulk imports): the error reaches the caller for counting.
+        md->DesactiveMessages();
+        try {
+            md->Poste(c, ecriture);
+            QFAIL("no error raised");
+        } catch (const ErreurBase& e) {
+            QCOMPARE(e.nature(), NatureErreurBase::ViolationCle);
+        }
+        QCOMPARE(boites_.boites.size(), 1);
+        md->ActiveMessages();
+        // Other errors are raised whatever the switch says.
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, md->Poste(c, [&] {
+            QSqlQuery q(md->Base());
+            Prepare(q, QStringLiteral("INSERT INTO Zone (IdZone, Correction) VALUES ('TROP', 1.0)"));
+            Execute(q);
+        }));
+    }
+
+    void messagesDuModule()
+    {
+        auto md = Demarre();
+        Groupe g{0, QStringLiteral("Amis")};
+        QVERIFY(md->AjouteGroupe(g));
+        QVERIFY(g.IdGroupe > 0);
+        Groupe bis{0, QStringLiteral("Amis   ")};
+        QVERIFY(!md->AjouteGroupe(bis));
+        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Cette classification est déjà présente dans le fichier!")));
+
+        Lieu l = md->NouveauLieu();
+        QVERIFY(l.LatNord && l.LongEst);
+        l.Nom = QStringLiteral("Saint-Étienne");
+        l.Latitude = QStringLiteral("4526");
+        l.Longitude = QStringLiteral("00423");
+        QVERIFY(md->AjouteLieu(l));
+        QCOMPARE(l.Nom, QStringLiteral("SAINT-ÉTIENNE"));
+        Lieu l2 = l;
+        l2.Nom = QStringLiteral("saint-étienne");
+        QVERIFY(!md->AjouteLieu(l2));
+        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Ce lieu est déjà présent dans le fichier!")));
+
+        PeriodeZone p{QStringLiteral("FR"), QDateTime(QDate(1950, 4, 2), QTime(1, 0)), QDateTime(QDate(1950, 10, 1), QTime(0, 0)), -1.0, {}};
+        QVERIFY(md->AjoutePeriodeZone(p));
+        QVERIFY(!md->AjoutePeriodeZone(p));
+        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
+    }
+
+    void classificationUtilisee()
+    {
+        auto md = Demarre();
+        Groupe g{0, QStringLiteral("Famille")};
+        QVERIFY(md->AjouteGroupe(g));
+        Etre e = PersonneSimple(*md, QStringLiteral("Durand"));
+        e.IdGroupe = g.IdGroupe;
+        QVERIFY(md->AjouteEtre(e));
+        QVERIFY(!md->SupprimeGroupe(g.IdGroupe));
+        QVERIFY(boites_.Contient(TypeMessage::Avertissement,
+                                 QStringLiteral("Cette classification ne peut pas être supprimée tant qu'elle est utilisée par au moins une coordonnée de naissance.\n\n")));
+        QCOMPARE(Compte(*md, QStringLiteral("Groupe")), 1);
+        QCOMPARE(md->LitEtre(e.IdEtre)->NomGroupe, QStringLiteral("Famille"));
+        md->DesactiveMessages();
+        try {
+            md->SupprimeGroupe(g.IdGroupe);
+            QFAIL("no error raised");
+        } catch (const ErreurBase& err) {
+            QCOMPARE(err.nature(), NatureErreurBase::CleEtrangere);
+        }
+        md->ActiveMessages();
+        e.IdGroupe.reset();
+        QVERIFY(md->ModifieEtre(e));
+        QVERIFY(md->SupprimeGroupe(g.IdGroupe));
+        QCOMPARE(Compte(*md, QStringLiteral("Groupe")), 0);
+    }
+
+    void incClePrimaire()
+    {
+        auto md = Demarre();
+        qint32 cle = -1;
+        QVERIFY(md->IncClePrimaire(QStringLiteral("Etre"), cle));
+        QCOMPARE(cle, 1);
+        Etre a = PersonneSimple(*md, QStringLiteral("Premier"));
+        QVERIFY(md->AjouteEtre(a));
+        QCOMPARE(a.IdEtre, 1);
+        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (57, '1', '1', '1', '1')")});
+        Etre b = PersonneSimple(*md, QStringLiteral("Suivant"));
+        QVERIFY(md->AjouteEtre(b));
+        QCOMPARE(b.IdEtre, 58);
+        QVERIFY(md->IncClePrimaire(QStringLiteral("L_Elem"), cle));
+        QCOMPARE(cle, 1);
+        QVERIFY(!md->IncClePrimaire(QStringLiteral("Inconnue"), cle));
+
+        // No number left: the user is told and keeps the record.
+        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (2147483647, '1', '1', '1', '1')")});
+        Etre c = PersonneSimple(*md, QStringLiteral("Refusé"));
+        c.Commentaire = QStringLiteral("saisie en cours");
+        QVERIFY(!md->AjouteEtre(c));
+        QCOMPARE(c.IdEtre, 0);
+        QCOMPARE(c.Nom, QStringLiteral("Refusé"));
+        QCOMPARE(c.Commentaire, QStringLiteral("saisie en cours"));
+        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Impossible d'attribuer un numéro")));
+        QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.IncClePrimaire]")));
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 4);
+        QVERIFY(!md->TransactionEnCours());
+    }
+
+    void transactionExterne()
+    {
+        auto md = Demarre();
+        {
+            TMdAstro::Transaction t(*md);
+            for (int i = 0; i < 3; ++i) {
+                Etre e = PersonneSimple(*md, QStringLiteral("Lot %1").arg(i));
+                QVERIFY(md->AjouteEtre(e));
+                QCOMPARE(e.IdEtre, i + 1);
+            }
+            QVERIFY(md->TransactionEnCours());
+            // Not validated: everything goes.
+        }
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 0);
+        {
+            TMdAstro::Transaction t(*md);
+            Etre e = PersonneSimple(*md, QStringLiteral("Gardé"));
+            QVERIFY(md->AjouteEtre(e));
+            t.Valide();
+        }
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 1);
+    }
+
+    void defautsEtDates()
+    {
+        TFmReg().EcrireChaine("", reg::PaysCodeDefaut, QStringLiteral("F"));
+        auto md = Demarre();
+        Etre e = md->NouvelEtre();
+        QCOMPARE(e.NatPaysCode, QStringLiteral("F"));
+        QCOMPARE(e.RevPaysCode, QStringLiteral("F"));
+        QVERIFY(e.NatLatNord && e.NatLongEst && e.RevLatNord && e.RevLongEst);
+        QCOMPARE(e.Sexe, QStringLiteral("X"));
+        QVERIFY(!e.TpsLegal.isValid() && !e.TpsUniversel.isValid() && e.Nom.isEmpty() && !e.IdGroupe);
+
+        e = PersonneSimple(*md, QStringLiteral("Ancien"));
+        e.TpsUniversel = QDateTime(QDate(1599, 12, 31), QTime(23, 59));
+        try {
+            md->AjouteEtre(e);
+            QFAIL("date accepted");
+        } catch (const ErreurBase& err) {
+            QCOMPARE(err.texte(), QStringLiteral("Attention, la date doit être supérieure au 01/01/1600 00:00:00"));
+        }
+        QCOMPARE(Compte(*md, QStringLiteral("Etre")), 0);
+        e.TpsUniversel = DateMini();
+        e.TpsLegal = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QVERIFY(md->AjouteEtre(e));
+        QCOMPARE(*e.JourJulien, JourJulienMini);
+        const Etre lu = *md->LitEtre(e.IdEtre);
+        QCOMPARE(lu.TpsUniversel, DateMini());
+        QCOMPARE(lu.TpsLegal, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(*lu.JourJulien, JourJulienMini);
+        QCOMPARE(lu.Sexe, QStringLiteral("X"));
+        // The Julian day follows the universal time on every post.
+        Etre m = lu;
+        m.TpsUniversel = QDateTime(QDate(2000, 1, 1), QTime(12, 0));
+        QVERIFY(md->ModifieEtre(m));
+        QCOMPARE(*md->LitEtre(e.IdEtre)->JourJulien, 2451545.0);
+        m.TpsLegal = QDateTime(QDate(1500, 1, 1), QTime(0, 0));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, md->ModifieEtre(m));
+        QCOMPARE(md->LitEtre(e.IdEtre)->TpsLegal, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    }
+
+    void quatreChiffresAuDemarrage()
+    {
+        DefinitFormats(QStringLiteral("yy-MM-dd"), QStringLiteral("HH:mm:ss"));
+        auto md = Demarre();
+        QCOMPARE(FormatDateCourte(), QStringLiteral("yyyy-MM-dd"));
+    }
+
+    void evenements()
+    {
+        auto md = Demarre();
+        Etre e = PersonneSimple(*md, QStringLiteral("Vie"));
+        QVERIFY(md->AjouteEtre(e));
+        // Entered events are dated in universal time (local time here is 9 h ahead).
+        const Evenement ev = md->NouvelEvenement(e.IdEtre);
+        const QDateTime tu = QDateTime::currentDateTimeUtc();
+        const QDateTime champsTu(tu.date(), tu.time());
+        QVERIFY(qAbs(ev.Date.secsTo(champsTu)) < 120);
+        const QDateTime theme(QDate(2001, 9, 11), QTime(12, 46));
+        QCOMPARE(md->NouvelEvenement(e.IdEtre, theme).Date, theme);
+
+        QVERIFY(!md->EvenementCopie());
+        Evenement a{e.IdEtre, theme, QStringLiteral("Déménagement")};
+        md->AjouteEvenement(a);
+        md->CopierEvenement(a);
+        QVERIFY(md->EvenementCopie());
+        Etre f = PersonneSimple(*md, QStringLiteral("Autre"));
+        QVERIFY(md->AjouteEtre(f));
+        md->CollerEvenement(f.IdEtre);
+        QSqlQuery q(md->Base());
+        QVERIFY(q.prepare(QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ?")));
+        q.addBindValue(f.IdEtre);
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(LitHorodatage(q.value(0)), theme);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Déménagement"));
+        // A person's events go with it.
+        md->SupprimeEtre(e.IdEtre);
+        QCOMPARE(Compte(*md, QStringLiteral("EtreVie")), 1);
+    }
+
+    void tablesDeTravailVideesALaFermeture()
+    {
+        {
+            auto md = Demarre();
+            QSqlQuery q(md->Base());
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO TranRes (IdTheme, IdLigne, Transit) VALUES (1, 1, 'SOLEIL')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO RevoRes (IdTheme, Age) VALUES (1, 3)")));
+            md->MdAstroDestroy();
+            QVERIFY(!md->TablesOuvertes());
+        }
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM TranRes")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM RevoRes")).toInt(), 0);
+        QVERIFY(boites_.boites.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMdAstro)
+#include "mdastro_test.moc"
