@@ -264,7 +264,7 @@ double TReelDeProgresse(double a, double b)
 
 double TempsSideral(double t)
 {
-    double s = (24110.5484 + 8640184.81 * t + 0.0931 * t * t) / 3600.0;
+    double s = (24110.5484 + 8640184.81 * t + 0.0931 * (t * t)) / 3600.0;
     // Each step of "subtract 24 while >= 24" is exact, so fmod gives the same bits faster.
     if (s >= 24.0)
         s = std::fmod(s, 24.0);
