@@ -74,6 +74,8 @@ struct Lecture {
 
 QString Apercu(const QVariant& v)
 {
+    if (!v.isValid())
+        return QStringLiteral("valeur non décodable");
     if (v.typeId() == QMetaType::QByteArray)
         return QStringLiteral("%1 octets").arg(v.toByteArray().size());
     if (v.typeId() == QMetaType::QStringList)
@@ -176,7 +178,11 @@ T LireAvecDefaut(const QSettings& s, const QString& cheminComplet, const QString
                  const T& defaut, Conv conv, const char* methode)
 {
     const QVariant v = s.value(nomLocal);
-    const auto l = conv(v);
+    auto l = conv(v);
+    // A value the store could not decode at all (a broken "@Variant(…)") is there
+    // but invalid.
+    if (l.etat == Etat::Absente && s.contains(nomLocal))
+        l.etat = Etat::Illisible;
     if (l.etat == Etat::Lue)
         return l.valeur;
     if (l.etat == Etat::Illisible)
@@ -190,7 +196,9 @@ bool LireSiPresent(const QSettings& s, const QString& cheminComplet, const QStri
                    Conv conv, const char* methode)
 {
     const QVariant v = s.value(nomLocal);
-    const auto l = conv(v);
+    auto l = conv(v);
+    if (l.etat == Etat::Absente && s.contains(nomLocal))
+        l.etat = Etat::Illisible;
     if (l.etat == Etat::Lue) {
         variable = l.valeur;
         return true;
