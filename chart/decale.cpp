@@ -2,7 +2,10 @@
 
 #include "calc/timeangles.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -13,53 +16,62 @@ void DecalePlanetes(const ParAstre<bool>& astres, const ParAstre<double>& longit
                     ParAstre<int>& niveaux)
 {
     niveaux.fill(0);
+    // Bodies by whole degree, as bit masks (bit k = body k); absent bodies are in no
+    // degree, so they never match.
     ParAstre<int> deg{};
-    for (std::size_t k = 0; k < NbAstres; ++k)
-        if (astres[k])
-            deg[k] = static_cast<int>(std::trunc(Degres(longitudes[k])));
-    // A body "lies at degree m" when it is requested and its degree is m, or m - 360 once
-    // the look-ahead has crossed 0 Belier. Absent bodies never match.
-    auto aDegre = [&](std::size_t c, int m) { return astres[c] && (deg[c] == m || deg[c] == m - 360); };
+    std::array<std::uint16_t, 360> aDegre{};
+    for (std::size_t k = 0; k < NbAstres; ++k) {
+        if (!astres[k])
+            continue;
+        deg[k] = static_cast<int>(std::trunc(Degres(longitudes[k])));
+        if (deg[k] < 0 || deg[k] > 359)
+            continue; // not a normalised longitude: matches nothing
+        aDegre[deg[k]] |= static_cast<std::uint16_t>(1u << k);
+    }
+    // Bodies lying at degree m, or at m - 360 once the look-ahead has crossed 0 Belier.
+    auto corps = [&](int m) -> unsigned {
+        if (m < 360)
+            return aDegre[m];
+        return m < 720 ? aDegre[m - 360] : 0u;
+    };
 
     int n = 0;
     while (n < 360) {
-        std::size_t b = NbAstres;
-        for (std::size_t k = 0; k < NbAstres; ++k)
-            if (aDegre(k, n) && deg[k] == n) {
-                b = k;
-                break;
-            }
-        if (b == NbAstres) {
+        if (aDegre[n] == 0) {
             ++n;
             continue;
         }
-        const std::size_t premier = b;
-        std::size_t debut = b;
+        // The first body (lowest index) at degree n.
+        int b = std::countr_zero(static_cast<unsigned>(aDegre[n]));
+        const int premier = b;
+        int debut = b;
         int niveau = 0;
         int taille = 1;
-        // Each link moves n forward, or keeps n and moves to a higher index: the chain
-        // ends after at most 14 links per degree reached, and n stays below 360 + 7 * 14.
+        // Each link moves n forward, or keeps n and moves to a higher index, and n stays
+        // below 720: the chain ends.
         for (;;) {
-            bool trouve = false;
-            for (int i = 0; i <= 7 && !trouve; ++i) {
-                for (std::size_t c = (i == 0 ? b + 1 : 0); c < NbAstres; ++c) {
-                    if (c == b || !aDegre(c, n + i))
-                        continue;
-                    ++niveau;
-                    if (niveau > 2 && (deg[c] - deg[debut] > 9 || std::abs(deg[c] - deg[debut]) >= 350)) {
-                        niveau = 0;
-                        debut = c;
-                    }
-                    niveaux[c] = niveau;
-                    b = c;
-                    n += i;
-                    ++taille;
-                    trouve = true;
+            int c = -1;
+            int i = 0;
+            for (; i <= 7; ++i) {
+                unsigned candidats = corps(n + i) & ~(1u << b);
+                if (i == 0)
+                    candidats &= ~((2u << b) - 1u); // same degree: higher indices only
+                if (candidats != 0) {
+                    c = std::countr_zero(candidats);
                     break;
                 }
             }
-            if (!trouve)
+            if (c < 0)
                 break;
+            ++niveau;
+            if (niveau > 2 && (deg[c] - deg[debut] > 9 || std::abs(deg[c] - deg[debut]) >= 350)) {
+                niveau = 0;
+                debut = c;
+            }
+            niveaux[c] = niveau;
+            b = c;
+            n += i;
+            ++taille;
         }
         if (taille > 1)
             niveaux[premier] = 0;

@@ -1,0 +1,177 @@
+// Cost of a full graphic chart against the position passes it needs, and of the searches
+// behind returns and lunations.
+//
+// A full graphic chart (natal + speeds + grids + transits + both progressions) needs nine
+// position passes: CalPlaBel at the chart instant (2: the instant and 15 minutes later),
+// the speeds (2: half a day either side; the retrograde flags are CalTheme's), transits
+// and secondary progressions (2 each, CalPlaBel), symbolic progressions (1, longitudes
+// only). BM_PassesNecessaires runs exactly those passes with the same body sets;
+// everything a chart adds (houses, parts, points, glyph levels, grids, equatorial
+// coordinates) is the difference. The goal: the chart costs at most 1.3 times its passes.
+#include "calc/positions.h"
+#include "calc/timeangles.h"
+#include "chart/derives.h"
+#include "chart/lunaisons.h"
+#include "chart/pipeline.h"
+#include "chart/revolutions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace kelvarinth;
+
+namespace {
+
+constexpr int PassesParTheme = 9;
+
+PersonneTheme Etre()
+{
+    PersonneTheme p;
+    p.TpsUniversel = EncodeDateHeure(1990, 5, 17, 14, 30);
+    p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+    p.Natal = CoordonneesLieu{"4852", true, "00220", true, "France", "Paris"};
+    p.Residence = p.Natal;
+    return p;
+}
+
+Theme ThemeComplet()
+{
+    Theme th;
+    th.Reglages = ReglagesParDefaut(0);
+    th.Affichage = AffichageTheme{true, true, true, true, true, true};
+    InitThemeNatal(th, Etre(), EncodeDateHeure(2026, 12, 13, 12, 0));
+    return th;
+}
+
+void BM_PassePositions(benchmark::State& state)
+{
+    ParAstre<bool> tous;
+    tous.fill(true);
+    LatitudesPlanetes lat{};
+    ParAstre<double> lon{};
+    double t = -0.0962;
+    for (auto _ : state) {
+        CalLgLt(tous, llCorrigee, lat, lon, t);
+        benchmark::DoNotOptimize(lon);
+        t += 1e-9;
+    }
+}
+BENCHMARK(BM_PassePositions)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PassesNecessaires(benchmark::State& state)
+{
+    const Theme th = ThemeComplet();
+    const ReglagesTheme& r = th.Reglages;
+    const double t = th.SiecleTheme;
+    const double dh = TVersDateHeure(t);
+    const double tTravail = DateHeureVersT(th.DateTravail);
+    const double tProg = TProgresse(tTravail, t);
+    const OptionsRetro opt{};
+    LatitudesPlanetes lat{};
+    DrapeauxRetro retro{};
+    ParAstre<double> lon{};
+    for (auto _ : state) {
+        CalPlaBel(r.AstresVisibles, opt, lat, retro, lon, r.LilithCal, t);
+        CalLgLt(r.AstresVisibles, r.LilithCal, lat, lon, DateHeureVersT(DecaleDateHeure(dh, -0.5)));
+        CalLgLt(r.AstresVisibles, r.LilithCal, lat, lon, DateHeureVersT(DecaleDateHeure(dh, 0.5)));
+        CalPlaBel(r.TransitsVisibles, opt, lat, retro, lon, r.LilithCal, tTravail);
+        CalPlaBel(r.ProgresVisibles, opt, lat, retro, lon, r.LilithCal, tProg);
+        CalLgLt(r.ProgSymVisibles, r.LilithCal, lat, lon, t);
+        benchmark::DoNotOptimize(lon);
+        benchmark::DoNotOptimize(retro);
+    }
+    state.counters["passes"] = PassesParTheme;
+}
+BENCHMARK(BM_PassesNecessaires)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ThemeGraphiqueComplet(benchmark::State& state)
+{
+    Theme th = ThemeComplet();
+    for (auto _ : state) {
+        CalculeThemeGraphique(th);
+        benchmark::DoNotOptimize(th.GrillePro);
+    }
+}
+BENCHMARK(BM_ThemeGraphiqueComplet)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RevolutionSolaire(benchmark::State& state)
+{
+    const PersonneTheme p = Etre();
+    const double w = EncodeDateHeure(2026, 12, 13, 12, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RevolutionSolaire(p.SiecleNatal, w));
+}
+BENCHMARK(BM_RevolutionSolaire);
+
+void BM_RevolutionLunaire(benchmark::State& state)
+{
+    const double w = EncodeDateHeure(2026, 12, 13, 12, 0);
+    const double lune = Radians(123.4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RevolutionLunaire(lune, w));
+}
+BENCHMARK(BM_RevolutionLunaire);
+
+// Every new moon of one year with the eight phases of its lunation.
+void BM_LunaisonsUneAnnee(benchmark::State& state)
+{
+    const double debut = DateHeureVersT(EncodeDateHeure(2026, 1, 1));
+    int lunaisons = 0;
+    for (auto _ : state) {
+        lunaisons = 0;
+        double x = debut;
+        for (;;) {
+            const MomentPhase nl = NouvelleLune(x, false);
+            if (nl.T >= debut + 0.01)
+                break;
+            benchmark::DoNotOptimize(PhasesLunaison(nl.T));
+            ++lunaisons;
+            x = nl.T + 0.0007;
+        }
+    }
+    state.counters["lunaisons"] = lunaisons;
+}
+BENCHMARK(BM_LunaisonsUneAnnee)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration to print the ratios at the end.
+class Rapporteur : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // CPU time: the machine may be shared, and wall time then measures the others too.
+        // With repetitions the median stands for the benchmark.
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty() || r.aggregate_name == "median")
+                ns[r.run_name.function_name] =
+                    r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    Rapporteur rapporteur;
+    benchmark::RunSpecifiedBenchmarks(&rapporteur);
+    benchmark::Shutdown();
+    auto& ns = rapporteur.ns;
+    if (ns.count("BM_ThemeGraphiqueComplet") && ns.count("BM_PassesNecessaires") && ns.count("BM_PassePositions")) {
+        const double theme = ns["BM_ThemeGraphiqueComplet"];
+        const double passes = ns["BM_PassesNecessaires"];
+        const double passe = ns["BM_PassePositions"];
+        std::printf("\nFull graphic chart: %.0f ns; its %d position passes: %.0f ns "
+                    "(a bare full pass: %.0f ns, x%d = %.0f ns)\n",
+                    theme, PassesParTheme, passes, passe, PassesParTheme, passe * PassesParTheme);
+        std::printf("Chart / passes it needs: %.3f (goal <= 1.3); chart / %d full passes: %.3f\n",
+                    theme / passes, PassesParTheme, theme / (passe * PassesParTheme));
+    }
+    return 0;
+}
