@@ -336,8 +336,8 @@ TMdGns::TMdGns(Chemins chemins)
     QString programme = chemins.dossierProgramme;
     if (programme.isEmpty())
         programme = QCoreApplication::applicationDirPath();
-    dossierGnsInitial_ = AvecBarre(programme) + QLatin1String(NomDossierBaseGnsInitiale);
-    const QString perso = TFmReg().LireChaine("", reg::PathBasePersoGNS, QString());
+    dossierGnsInitial_ = QDir::cleanPath(AvecBarre(programme) + QLatin1String(NomDossierBaseGnsInitiale));
+    const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePersoGNS, QString());
     dossierGns_ = !perso.trimmed().isEmpty() ? perso : AvecBarre(documents) + QLatin1String(SousDossierBaseGns);
     nomConnexion_ = QLatin1String(NomConnexionGns);
     if (QSqlDatabase::contains(nomConnexion_))
