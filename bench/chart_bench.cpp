@@ -40,7 +40,7 @@ PersonneTheme Etre()
 Theme ThemeComplet()
 {
     Theme th;
-    th.Reglages = ReglagesParDefaut(0);
+    th.Reglages = ParametresParDefaut(0);
     th.Affichage = AffichageTheme{true, true, true, true, true, true};
     InitThemeNatal(th, Etre(), EncodeDateHeure(2026, 12, 13, 12, 0));
     return th;
@@ -64,7 +64,7 @@ BENCHMARK(BM_PassePositions)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_PassesNecessaires(benchmark::State& state)
 {
     const Theme th = ThemeComplet();
-    const ReglagesTheme& r = th.Reglages;
+    const ParametresTheme& r = th.Reglages;
     const double t = th.SiecleTheme;
     const double dh = TVersDateHeure(t);
     const double tTravail = DateHeureVersT(th.DateTravail);

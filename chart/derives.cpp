@@ -199,7 +199,7 @@ struct ComposantComposite {
     ParMaison<double> msAsc{};
 };
 
-ComposantComposite CalComposant(const PersonneTheme& p, const ParAstre<bool>& astres, const ReglagesTheme& r)
+ComposantComposite CalComposant(const PersonneTheme& p, const ParAstre<bool>& astres, const ParametresTheme& r)
 {
     ComposantComposite c;
     VerifieInstant(p.SiecleNatal);
@@ -220,7 +220,7 @@ ComposantComposite CalComposant(const PersonneTheme& p, const ParAstre<bool>& as
 
 void CalculeThemeComposite(Theme& th)
 {
-    const ReglagesTheme& r = th.Reglages;
+    const ParametresTheme& r = th.Reglages;
     const bool maisons = r.SystemeMaisons != dmAuc;
     const ParAstre<bool> astres = AstresCalcules(th);
 
@@ -267,7 +267,7 @@ void CalculeThemeComposite(Theme& th)
 }
 
 void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const PersonneTheme& b,
-                        const ReglagesTheme& reglages, RapportTheme* rapport)
+                        const ParametresTheme& reglages, RapportTheme* rapport)
 {
     for (auto [th, etre] : {std::pair{&c.A, &a}, std::pair{&c.B, &b}}) {
         th->Rapport = rapport;

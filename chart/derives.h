@@ -2,7 +2,7 @@
 // composite and comparison charts, lunation and natal phase charts, mundane and horary.
 // Each Init* routine sets the type code, the person blocks, the instant, the place and
 // the working date of a chart record whose settings the caller has loaded
-// (LireReglagesTheme with the same type code); the caller then computes it with
+// (LireParametresTheme with the same type code); the caller then computes it with
 // CalculeThemeGraphique (CalculeThemeComposite for a composite).
 #pragma once
 
@@ -66,6 +66,6 @@ struct Comparaison {
     GrilleAspects Grille{};
 };
 void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const PersonneTheme& b,
-                        const ReglagesTheme& reglages, RapportTheme* rapport = nullptr);
+                        const ParametresTheme& reglages, RapportTheme* rapport = nullptr);
 
 } // namespace kelvarinth

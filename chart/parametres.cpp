@@ -1,4 +1,4 @@
-#include "chart/reglagestheme.h"
+#include "chart/parametres.h"
 
 #include "calc/names.h"
 #include "calc/timeangles.h"
@@ -102,7 +102,7 @@ FamilleTheme FamilleDeType(int typeTheme)
     }
 }
 
-std::string_view NomFamille(FamilleTheme famille)
+std::string_view IdentFamille(FamilleTheme famille)
 {
     switch (famille) {
     case FamilleTheme::Natal: return "Natal";
@@ -139,11 +139,11 @@ void LireDrapeaux(const SourceReglages& s, const std::string& cle,
 
 } // namespace
 
-ReglagesTheme LireReglagesTheme(const SourceReglages& s, int typeTheme)
+ParametresTheme LireParametresTheme(const SourceReglages& s, int typeTheme)
 {
-    ReglagesTheme r;
+    ParametresTheme r;
     const FamilleTheme famille = FamilleDeType(typeTheme);
-    const std::string_view f = NomFamille(famille);
+    const std::string_view f = IdentFamille(famille);
     const bool natal = famille == FamilleTheme::Natal;
 
     // The mundane chart and its distribution table never have houses.
@@ -214,9 +214,9 @@ ReglagesTheme LireReglagesTheme(const SourceReglages& s, int typeTheme)
     return r;
 }
 
-ReglagesTheme ReglagesParDefaut(int typeTheme)
+ParametresTheme ParametresParDefaut(int typeTheme)
 {
-    return LireReglagesTheme(SourceReglagesMemoire(), typeTheme);
+    return LireParametresTheme(SourceReglagesMemoire(), typeTheme);
 }
 
 AffichageTheme LireAffichageNatal(const SourceReglages& s)

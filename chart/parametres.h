@@ -51,10 +51,10 @@ enum class FamilleTheme { Natal, RevSol, RevLun, Compo, Compar, ThmPro, Mondia }
 
 FamilleTheme FamilleDeType(int typeTheme);
 // The last component of the family's keys ("Natal", "RevSol", ...).
-std::string_view NomFamille(FamilleTheme famille);
+std::string_view IdentFamille(FamilleTheme famille);
 
 // Everything a chart copies from the settings when it is created.
-struct ReglagesTheme {
+struct ParametresTheme {
     int SystemeMaisons = dmPla;          // 0..4, 4 = no houses
     int ModeRepartition = rpAstres;      // 0..3
     bool RetroLilith = false;
@@ -80,9 +80,9 @@ struct ReglagesTheme {
 };
 
 // Loads the settings of a chart of the given type code (TypeTheme).
-ReglagesTheme LireReglagesTheme(const SourceReglages& source, int typeTheme);
+ParametresTheme LireParametresTheme(const SourceReglages& source, int typeTheme);
 // The settings an empty store gives.
-ReglagesTheme ReglagesParDefaut(int typeTheme);
+ParametresTheme ParametresParDefaut(int typeTheme);
 
 // Which layers a graphic chart computes and shows.
 struct AffichageTheme {

@@ -25,14 +25,14 @@ void VerifieAngle(double x, const char* quoi)
         throw std::domain_error(std::string(quoi) + " invalide (" + TexteNombre(x) + ").");
 }
 
-OptionsRetro OptionsDu(const ReglagesTheme& r)
+OptionsRetro OptionsDu(const ParametresTheme& r)
 {
     return OptionsRetro{r.RetroNoeuds, r.RetroLilith};
 }
 
 } // namespace
 
-OrbesTheme OrbesDuTheme(const ReglagesTheme& r)
+OrbesTheme OrbesDuTheme(const ParametresTheme& r)
 {
     OrbesTheme o;
     for (std::size_t a = 0; a < NbAspects; ++a)
@@ -52,7 +52,7 @@ ParAstre<bool> AstresCalcules(const Theme& th)
 
 void CalTheme(Theme& th)
 {
-    const ReglagesTheme& r = th.Reglages;
+    const ParametresTheme& r = th.Reglages;
     const double t = th.SiecleTheme;
     VerifieInstant(t);
 
@@ -96,7 +96,7 @@ void CalculeThemeNatal(Theme& th)
 void CalculeThemeGraphique(Theme& th)
 {
     CalculeThemeNatal(th);
-    const ReglagesTheme& r = th.Reglages;
+    const ParametresTheme& r = th.Reglages;
     const AffichageTheme& aff = th.Affichage;
     const ParAstre<bool> calcules = AstresCalcules(th);
     const double asc = th.MsBel[msMaison1];

@@ -10,7 +10,7 @@
 namespace kelvarinth {
 
 // Orbs of a chart in the form the aspect tests take (points into the settings).
-OrbesTheme OrbesDuTheme(const ReglagesTheme& reglages);
+OrbesTheme OrbesDuTheme(const ParametresTheme& reglages);
 
 // The bodies a chart really computes: its visible bodies, without Fortune when the
 // chart has no houses.

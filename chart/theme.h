@@ -6,7 +6,7 @@
 #include "calc/enums.h"
 #include "calc/positions.h"
 #include "chart/rapport.h"
-#include "chart/reglagestheme.h"
+#include "chart/parametres.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +77,7 @@ struct Theme {
     LieuTheme Lieu;                // place the chart is cast for
     double DateTravail = 0.0;      // working date-time (universal time) of the moving rings
 
-    ReglagesTheme Reglages;
+    ParametresTheme Reglages;
     AffichageTheme Affichage;
 
     // Computed natal values.

@@ -21,7 +21,7 @@ namespace {
 Theme Prepare(int type)
 {
     Theme th;
-    th.Reglages = ReglagesParDefaut(type);
+    th.Reglages = ParametresParDefaut(type);
     th.Affichage.AspectsNatal = true;
     th.Affichage.Transits = true;
     th.Affichage.AspectsTransits = true;
@@ -69,7 +69,7 @@ TEST(Comparaison, GrilleEntreDeuxThemes)
 {
     const PersonneTheme a = Personne(DH(1990, 5, 17, 14, 30));
     Comparaison c;
-    const ReglagesTheme r = ReglagesParDefaut(6);
+    const ParametresTheme r = ParametresParDefaut(6);
     CalculeComparaison(c, a, a, r);
     // A chart against itself: every taking-part point is conjunct with itself, and the
     // grid is symmetric.
@@ -157,7 +157,7 @@ TEST(Mondial, SansMaisonsNiFortuneEtEchecSansDommage)
     SourceReglagesMemoire s;
     s.EcrireBooleen("PointVisible/Astre/Mondia", "plFor", true);
     Theme th;
-    th.Reglages = LireReglagesTheme(s, 17);
+    th.Reglages = LireParametresTheme(s, 17);
     th.Affichage.Transits = true;
     ASSERT_TRUE(InitThemeMondial(th, DH(2000, 1, 1, 12, 0)));
     EXPECT_EQ(th.TypeTheme, 17);

@@ -1,25 +1,25 @@
 // Loading a chart's settings by type code and family from a settings source.
 #include "calc/names.h"
 #include "calc/timeangles.h"
-#include "chart/reglagestheme.h"
+#include "chart/parametres.h"
 
 #include <gtest/gtest.h>
 
 using namespace kelvarinth;
 
-TEST(ReglagesTheme, FamilleParType)
+TEST(ParametresTheme, FamilleParType)
 {
     const std::pair<int, const char*> cas[] = {
         {0, "Natal"}, {1, "Natal"}, {3, "Natal"}, {4, "RevSol"}, {41, "RevSol"}, {5, "Compo"},
         {6, "Compar"}, {7, "RevLun"}, {8, "RevLun"}, {42, "RevLun"}, {9, "ThmPro"}, {17, "Mondia"},
         {16, "Natal"}, {11, "Natal"}, {25, "Natal"}, {29, "Natal"}, {18, "Natal"}};
     for (auto [type, famille] : cas)
-        EXPECT_EQ(NomFamille(FamilleDeType(type)), famille) << "type " << type;
+        EXPECT_EQ(IdentFamille(FamilleDeType(type)), famille) << "type " << type;
 }
 
-TEST(ReglagesTheme, MagasinVideDonneLesValeursParDefaut)
+TEST(ParametresTheme, MagasinVideDonneLesValeursParDefaut)
 {
-    const ReglagesTheme n = ReglagesParDefaut(0);
+    const ParametresTheme n = ParametresParDefaut(0);
     EXPECT_EQ(n.SystemeMaisons, dmPla);
     EXPECT_EQ(n.LilithCal, llCorrigee);
     EXPECT_FALSE(n.RetroLilith);
@@ -39,7 +39,7 @@ TEST(ReglagesTheme, MagasinVideDonneLesValeursParDefaut)
     EXPECT_EQ(n.OrbesPaires[apConjonction][avSoleil][avLune], 0.0);
 
     // Families other than Natal have no progressions, parts or points.
-    const ReglagesTheme r = ReglagesParDefaut(4);
+    const ParametresTheme r = ParametresParDefaut(4);
     EXPECT_EQ(r.ProgresVisibles, ParAstre<bool>{});
     EXPECT_EQ(r.ProgSymVisibles, ParAstre<bool>{});
     EXPECT_EQ(r.PartsVisibles, ParPart<bool>{});
@@ -47,7 +47,7 @@ TEST(ReglagesTheme, MagasinVideDonneLesValeursParDefaut)
     EXPECT_EQ(r.AstresVisibles, AstresVisiblesParDefaut);
 }
 
-TEST(ReglagesTheme, ValeursStockeesParFamille)
+TEST(ParametresTheme, ValeursStockeesParFamille)
 {
     SourceReglagesMemoire s;
     s.Ecrire("", "Domification", "dmReg");
@@ -61,7 +61,7 @@ TEST(ReglagesTheme, ValeursStockeesParFamille)
     s.EcrireBooleen("Aspect/Visible/RevSol", "apQuintil", true);
     s.EcrireBooleen("Aspect/Avec/RevSol", "avMaison01", true);
 
-    const ReglagesTheme r = LireReglagesTheme(s, 41);
+    const ParametresTheme r = LireParametresTheme(s, 41);
     EXPECT_EQ(r.SystemeMaisons, dmReg);
     EXPECT_EQ(r.LilithCal, llMoyenne);
     EXPECT_EQ(r.ModeRepartition, rpAstAscMc);
@@ -75,51 +75,51 @@ TEST(ReglagesTheme, ValeursStockeesParFamille)
     EXPECT_TRUE(r.AspectsVisibles[apQuintil]);
     EXPECT_TRUE(r.AspectsAvec[avMaison01]);
 
-    const ReglagesTheme n = LireReglagesTheme(s, 0);
+    const ParametresTheme n = LireParametresTheme(s, 0);
     EXPECT_TRUE(n.AstresVisibles[plMar]);
     EXPECT_FALSE(n.AstresVisibles[plVen]);
     EXPECT_EQ(n.OrbesDeg[apCarre], 6);
 }
 
-TEST(ReglagesTheme, TextesEtNombresIllisiblesDonnentLeDefaut)
+TEST(ParametresTheme, TextesEtNombresIllisiblesDonnentLeDefaut)
 {
     SourceReglagesMemoire s;
     s.Ecrire("", "Domification", "DMCAM"); // exact comparison only
     s.Ecrire("", "RetroLilith", "oui");
     s.Ecrire("Aspect/Orbe/Natal", "apConjonction", "dix");
-    const ReglagesTheme r = LireReglagesTheme(s, 0);
+    const ParametresTheme r = LireParametresTheme(s, 0);
     EXPECT_EQ(r.SystemeMaisons, dmPla);
     EXPECT_FALSE(r.RetroLilith);
     EXPECT_EQ(r.OrbesDeg[apConjonction], 10);
 }
 
-TEST(ReglagesTheme, ThemeMondialSansMaisonsNiFortune)
+TEST(ParametresTheme, ThemeMondialSansMaisonsNiFortune)
 {
     SourceReglagesMemoire s;
     s.Ecrire("", "Domification", "dmCam");
     s.EcrireBooleen("PointVisible/Astre/Mondia", "plFor", true);
     s.EcrireBooleen("PointVisible/Transit/Mondia", "plFor", true);
-    const ReglagesTheme m = LireReglagesTheme(s, 17);
+    const ParametresTheme m = LireParametresTheme(s, 17);
     EXPECT_EQ(m.SystemeMaisons, dmAuc);
     EXPECT_FALSE(m.AstresVisibles[plFor]);
     EXPECT_FALSE(m.TransitsVisibles[plFor]);
     // Its distribution table (29) has no houses either; the natal chart keeps its system.
-    EXPECT_EQ(LireReglagesTheme(s, 29).SystemeMaisons, dmAuc);
-    EXPECT_EQ(LireReglagesTheme(s, 0).SystemeMaisons, dmCam);
+    EXPECT_EQ(LireParametresTheme(s, 29).SystemeMaisons, dmAuc);
+    EXPECT_EQ(LireParametresTheme(s, 0).SystemeMaisons, dmCam);
 }
 
-TEST(ReglagesTheme, ComparaisonPrendLesTransitsParDefaut)
+TEST(ParametresTheme, ComparaisonPrendLesTransitsParDefaut)
 {
     SourceReglagesMemoire s;
     for (auto id : IdentsAstres) {
         s.EcrireBooleen("PointVisible/Transit/Compar", id, true);
         s.EcrireBooleen("PointVisible/Transit/Natal", id, true);
     }
-    EXPECT_EQ(LireReglagesTheme(s, 6).TransitsVisibles, TransitsVisiblesParDefaut);
-    EXPECT_NE(LireReglagesTheme(s, 0).TransitsVisibles, TransitsVisiblesParDefaut);
+    EXPECT_EQ(LireParametresTheme(s, 6).TransitsVisibles, TransitsVisiblesParDefaut);
+    EXPECT_NE(LireParametresTheme(s, 0).TransitsVisibles, TransitsVisiblesParDefaut);
 }
 
-TEST(ReglagesTheme, OrbesParPaires)
+TEST(ParametresTheme, OrbesParPaires)
 {
     SourceReglagesMemoire s;
     s.EcrireBooleen("Aspect/Orbe", "OrbeSpe", true);
@@ -128,7 +128,7 @@ TEST(ReglagesTheme, OrbesParPaires)
     s.EcrireEntier("Aspect/Orbe/Natal/osConjo", "avSoleil_avLune", 12);
     s.EcrireEntier("Aspect/Orbe/Natal/osConjo", "avMaison01_avMaison10", 3);
     s.EcrireEntier("Aspect/Orbe/RevSol/osConjo", "avSoleil_avMars", 1);
-    const ReglagesTheme r = LireReglagesTheme(s, 0);
+    const ParametresTheme r = LireParametresTheme(s, 0);
     ASSERT_TRUE(r.OrbeSpe);
     EXPECT_DOUBLE_EQ(r.OrbesPaires[apConjonction][avSoleil][avLune], Radians(12));
     EXPECT_DOUBLE_EQ(r.OrbesPaires[apConjonction][avMaison01][avMaison10], Radians(3));
@@ -137,11 +137,11 @@ TEST(ReglagesTheme, OrbesParPaires)
     EXPECT_DOUBLE_EQ(r.OrbesPaires[apTrigone][avNeptune][avFortune], Radians(7));
 
     s.EcrireBooleen("Aspect/Orbe", "OrbeSpe", false);
-    const ReglagesTheme sans = LireReglagesTheme(s, 0);
+    const ParametresTheme sans = LireParametresTheme(s, 0);
     EXPECT_EQ(sans.OrbesPaires[apConjonction][avSoleil][avLune], 0.0);
 }
 
-TEST(ReglagesTheme, InterrupteursAffichage)
+TEST(ParametresTheme, InterrupteursAffichage)
 {
     SourceReglagesMemoire s;
     const AffichageTheme n = LireAffichageNatal(s);

@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        th.Reglages = ReglagesParDefaut(0);
+        th.Reglages = ParametresParDefaut(0);
         th.Affichage = LireAffichageNatal(SourceReglagesMemoire());
         th.Affichage.AspectsProgSec = true;
         InitThemeNatal(th, etre, DH(2026, 12, 13, 12, 0));
