@@ -4,6 +4,8 @@
 #include "settings/messages.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
@@ -296,6 +298,22 @@ void TFmReg::RedirigerMagasin(const QString& fichierIni)
 {
     std::lock_guard lock(VerrouMagasin());
     MagasinRedirige() = fichierIni;
+}
+
+QString TFmReg::VerifierFichier(const QString& fichierIni)
+{
+    const QFileInfo info(fichierIni);
+    if (fichierIni.isEmpty() || !info.exists())
+        return QStringLiteral("Fichier de réglages introuvable : « %1 ».").arg(fichierIni);
+    if (info.isDir())
+        return QStringLiteral("« %1 » est un dossier, pas un fichier de réglages.").arg(fichierIni);
+    QFile f(fichierIni);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Fichier de réglages illisible : « %1 ».").arg(fichierIni);
+    f.close();
+    if (OuvrirFichier(fichierIni)->status() == QSettings::FormatError)
+        return QStringLiteral("Fichier de réglages mal formé : « %1 ».").arg(fichierIni);
+    return QString();
 }
 
 QString TFmReg::FichierMagasinUtilisateur()

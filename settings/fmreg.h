@@ -78,6 +78,10 @@ public:
     // Sends every TFmReg() of the run to this INI file (tests, "--settings"
     // profiles); an empty text goes back to the user's store.
     static void RedirigerMagasin(const QString& fichierIni);
+    // Checks a settings profile before redirecting to it ("--settings <file>"): an
+    // empty text when it can be used, else the French reason (missing, a folder,
+    // unreadable, not an INI file).
+    static QString VerifierFichier(const QString& fichierIni);
     // The user's own store: organisation "Kelvarinth", per-user INI file.
     static QString FichierMagasinUtilisateur();
     // The file this instance works on.

@@ -49,6 +49,7 @@ private slots:
     void suppression();
     void chemins();
     void redirection();
+    void verifierFichier();
 };
 
 // Even the "user's store" of this run is the test-mode one, never the real one.
@@ -384,6 +385,18 @@ void FmRegTest::redirection()
     QCOMPARE(TFmReg().Fichier(), TFmReg::FichierMagasinUtilisateur());
     QCOMPARE(TFmReg::FichierMagasinUtilisateur(),
              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kelvarinth.ini");
+}
+
+void FmRegTest::verifierFichier()
+{
+    Magasin m;
+    QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages introuvable"));
+    QVERIFY(TFmReg::VerifierFichier(QString()).startsWith("Fichier de réglages introuvable"));
+    QVERIFY(TFmReg::VerifierFichier(m.dossier.path()).contains("est un dossier"));
+    m.Ecrire("[General]\nLangue=ENG\n");
+    QCOMPARE(TFmReg::VerifierFichier(m.fichier), QString());
+    m.Ecrire("[General\n=\n\x01\x02");
+    QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages mal formé"));
 }
 
 QTEST_GUILESS_MAIN(FmRegTest)
