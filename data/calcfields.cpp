@@ -1,6 +1,7 @@
 #include "data/calcfields.h"
 
 #include "data/dateformats.h"
+#include "data/fieldtypes.h"
 
 #include <QLocale>
 
@@ -65,8 +66,8 @@ QString CapitaliseNom(const QString& texte)
 QString CoordCompletes(const QString& preNomPsd, const QDateTime& tpsLegal,
                        const QDateTime& tpsUniversel, const QString& natVille)
 {
-    const QString tu = tpsUniversel.isValid() ? TexteDateHeure(tpsUniversel) : QString();
-    if (!tpsLegal.isValid())
+    const QString tu = HorodatageRenseigne(tpsUniversel) ? TexteDateHeure(tpsUniversel) : QString();
+    if (!HorodatageRenseigne(tpsLegal))
         return preNomPsd + QStringLiteral(" (TU:") + tu + QStringLiteral(") ") + natVille;
     return preNomPsd + QLatin1Char(' ') + TexteDateHeure(tpsLegal) + QStringLiteral(" (") + tu
         + QStringLiteral(") ") + natVille;

@@ -1,6 +1,7 @@
 #include "data/dateformats.h"
 
 #include "calc/timeangles.h"
+#include "data/fieldtypes.h"
 
 #include <QLocale>
 
@@ -140,12 +141,12 @@ QDateTime QDateTimeDepuis(double dateHeure)
         ms -= 86400000;
         jours += 1;
     }
-    return QDateTime(Origine.addDays(jours), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return DateHeure(Origine.addDays(jours), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 QDateTime DateMini()
 {
-    return QDateTime(QDate(1600, 1, 1), QTime(0, 0));
+    return DateHeure(QDate(1600, 1, 1), QTime(0, 0));
 }
 
 } // namespace kelvarinth

@@ -31,28 +31,67 @@ QString LitTexte(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+QDateTime DateHeure(const QDate& d, const QTime& h)
+{
+    return QDateTime(d, h, Qt::UTC);
+}
+
+bool HorodatageRenseigne(const QDateTime& t)
+{
+    return t.date().isValid() && t.time().isValid();
+}
+
+int CompareHorodatages(const QDateTime& a, const QDateTime& b)
+{
+    if (a.date() != b.date())
+        return a.date() < b.date() ? -1 : 1;
+    if (a.time() != b.time())
+        return a.time() < b.time() ? -1 : 1;
+    return 0;
+}
+
+namespace {
+// Writes n digits of v at p (v >= 0).
+void Chiffres(char* p, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = char('0' + v % 10);
+        v /= 10;
+    }
+}
+} // namespace
+
 QVariant ValeurHorodatage(const QDateTime& t)
 {
-    if (!t.isValid())
+    if (!HorodatageRenseigne(t))
         return QVariant(QMetaType::fromType<QString>());
     return QVariant(TexteHorodatage(t));
 }
 
 QString TexteHorodatage(const QDateTime& t)
 {
-    if (!t.isValid())
+    if (!HorodatageRenseigne(t))
         return {};
-    // Built by hand: QDate's own formatting has no year 0 and widens years past 9999.
+    // Built by hand: it runs for every stored date, and QDate's own formatting has no
+    // year 0 and widens years past 9999.
     const QDate d = t.date();
     const QTime h = t.time();
-    return QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(h.hour(), 2, 10, QLatin1Char('0'))
-        .arg(h.minute(), 2, 10, QLatin1Char('0'))
-        .arg(h.second(), 2, 10, QLatin1Char('0'))
-        .arg(h.msec(), 3, 10, QLatin1Char('0'));
+    const int annee = d.year() < 0 ? 0 : (d.year() > 9999 ? 9999 : d.year());
+    char b[23];
+    Chiffres(b, annee, 4);
+    b[4] = '-';
+    Chiffres(b + 5, d.month(), 2);
+    b[7] = '-';
+    Chiffres(b + 8, d.day(), 2);
+    b[10] = 'T';
+    Chiffres(b + 11, h.hour(), 2);
+    b[13] = ':';
+    Chiffres(b + 14, h.minute(), 2);
+    b[16] = ':';
+    Chiffres(b + 17, h.second(), 2);
+    b[19] = '.';
+    Chiffres(b + 20, h.msec(), 3);
+    return QString::fromLatin1(b, 23);
 }
 
 QDateTime LitHorodatage(const QVariant& v)
@@ -60,13 +99,13 @@ QDateTime LitHorodatage(const QVariant& v)
     if (v.isNull())
         return {};
     const QString s = v.toString();
-    if (s.size() != 23)
+    if (s.size() != 23 || s.at(10) != QLatin1Char('T'))
         return {};
     const QDate d = LitDate(s.left(10));
     const QTime h = LitHeure(s.mid(11));
-    if (!d.isValid() || !h.isValid() || s.at(10) != QLatin1Char('T'))
+    if (!d.isValid() || !h.isValid())
         return {};
-    return QDateTime(d, h);
+    return DateHeure(d, h);
 }
 
 QVariant ValeurDate(const QDate& d)

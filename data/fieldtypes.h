@@ -30,11 +30,19 @@ QVariant ValeurAlpha(const QString& texte, int n);
 // Reads an Alpha or Memo field: NULL reads as empty text.
 QString LitTexte(const QVariant& v);
 
-// Timestamps: an invalid QDateTime is the empty value. Times are taken as they are
-// written (wall-clock fields, no time zone conversion).
+// Date-times are wall-clock values (legal or universal time as the field says): only
+// their date and time fields count, never their time zone. They are made and read
+// with the UTC spec, which has no summer-time gap in which a birth time could vanish.
+QDateTime DateHeure(const QDate& d, const QTime& h);
+// True when the date-time holds a date and a time (a default QDateTime is empty).
+bool HorodatageRenseigne(const QDateTime& t);
+// Orders two date-times by their fields.
+int CompareHorodatages(const QDateTime& a, const QDateTime& b);
+
+// Timestamps: an empty QDateTime is the empty value.
 QVariant ValeurHorodatage(const QDateTime& t);
 QString TexteHorodatage(const QDateTime& t); // empty for the empty value
-QDateTime LitHorodatage(const QVariant& v);  // invalid for NULL or a malformed text
+QDateTime LitHorodatage(const QVariant& v);  // empty for NULL or a malformed text
 
 QVariant ValeurDate(const QDate& d);
 QDate LitDate(const QVariant& v);

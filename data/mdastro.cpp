@@ -101,12 +101,15 @@ QVariant Reel(const std::optional<double>& v)
 
 } // namespace
 
-// Statements prepared once per opening and reused.
+// Statements prepared once per opening and reused. The highest person number is read
+// through SQLite itself: it runs before every new person, and a Qt query would cost
+// as much as the insert.
 struct TMdAstro::Requetes {
-    explicit Requetes(const QSqlDatabase& db)
-        : maxEtre(db), insereEtre(db), modifieEtre(db)
+    Requetes(const QSqlDatabase& db, sqlite3* h)
+        : insereEtre(db), modifieEtre(db)
     {
-        Prepare(maxEtre, QStringLiteral("SELECT max(IdEtre) FROM Etre"));
+        if (sqlite3_prepare_v2(h, "SELECT max(IdEtre) FROM Etre", -1, &maxEtre, nullptr) != SQLITE_OK)
+            throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
         Prepare(insereEtre, QStringLiteral("INSERT INTO Etre (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                 .arg(QString::fromLatin1(ColonnesEtre)));
         Prepare(modifieEtre,
@@ -116,7 +119,23 @@ struct TMdAstro::Requetes {
                                "RevLongitude = ?, RevLatNord = ?, RevLongEst = ?, Commentaire = ?, JourJulien = ?, "
                                "IdGroupe = ? WHERE IdEtre = ?"));
     }
-    QSqlQuery maxEtre;
+    ~Requetes() { sqlite3_finalize(maxEtre); }
+    Requetes(const Requetes&) = delete;
+    Requetes& operator=(const Requetes&) = delete;
+
+    // The highest IdEtre, 0 for an empty table.
+    qint64 DernierEtre(sqlite3* h)
+    {
+        const int r = sqlite3_step(maxEtre);
+        const qint64 v = r == SQLITE_ROW ? sqlite3_column_int64(maxEtre, 0) : 0;
+        sqlite3_reset(maxEtre);
+        if (r != SQLITE_ROW)
+            throw ErreurBase(NatureCodeSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)),
+                             sqlite3_extended_errcode(h));
+        return v;
+    }
+
+    sqlite3_stmt* maxEtre = nullptr;
     QSqlQuery insereEtre;
     QSqlQuery modifieEtre;
 };
@@ -346,6 +365,7 @@ void TMdAstro::OuvreDatabase()
             if (!db.open())
                 throw ErreurDepuis(db.lastError());
             PrepareConnexion(db);
+            handle_ = HandleSqlite(db);
             // A file that is not a database, or a damaged one, is refused here.
             QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA quick_check")))
@@ -453,7 +473,7 @@ void TMdAstro::OuvreTables()
         throw;
     }
     try {
-        requetes_ = std::make_unique<Requetes>(db);
+        requetes_ = std::make_unique<Requetes>(db, handle_);
     } catch (const ErreurBase& e) {
         ErreurJournal(messageTables + e.texte() + suiteTables);
         RaisonArret() = QString::fromUtf8(RaisonTablesInexistantes);
@@ -543,14 +563,13 @@ void TMdAstro::FermeTables()
 void TMdAstro::FermeDatabase()
 {
     requetes_.reset();
+    handle_ = nullptr;
     if (!QSqlDatabase::contains(nomConnexion_))
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(nomConnexion_, false);
         if (db.isOpen())
             db.close();
-        if (db.isOpenError() && db.lastError().isValid() && db.isOpen())
-            ErreurJournal(QStringLiteral("[TMdAstro.FermeDatabase] Erreur: ") + db.lastError().text());
     }
     QSqlDatabase::removeDatabase(nomConnexion_);
 }
@@ -559,8 +578,7 @@ void TMdAstro::FermeDatabase()
 
 bool TMdAstro::TransactionEnCours() const
 {
-    sqlite3* h = HandleSqlite(Base());
-    return h && sqlite3_get_autocommit(h) == 0;
+    return handle_ && sqlite3_get_autocommit(handle_) == 0;
 }
 
 TMdAstro::Transaction::Transaction(TMdAstro& md) : md_(md)
@@ -610,22 +628,21 @@ bool TMdAstro::Poste(Curseur c, const std::function<void()>& ecriture)
 bool TMdAstro::IncClePrimaire(const QString& table, qint32& cle)
 {
     try {
-        if (!TablesAstro().contains(table))
+        static const QStringList tables = TablesAstro();
+        if (table != QLatin1String("Etre") && !tables.contains(table))
             throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Table inconnue: ") + table);
-        QSqlQuery* q = nullptr;
-        QSqlQuery locale(Base());
-        if (table == QStringLiteral("Etre") && requetes_) {
-            q = &requetes_->maxEtre;
+        qint64 dernier = 0;
+        if (table == QLatin1String("Etre") && requetes_) {
+            dernier = requetes_->DernierEtre(handle_);
         } else {
             const QString premier = Base().record(table).fieldName(0);
             if (premier.isEmpty())
                 throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Table absente: ") + table);
-            Prepare(locale, QStringLiteral("SELECT max(\"%1\") FROM \"%2\"").arg(premier, table));
-            q = &locale;
+            QSqlQuery q(Base());
+            Prepare(q, QStringLiteral("SELECT max(\"%1\") FROM \"%2\"").arg(premier, table));
+            Execute(q);
+            dernier = q.next() ? q.value(0).toLongLong() : 0;
         }
-        Execute(*q);
-        const qint64 dernier = q->next() ? q->value(0).toLongLong() : 0;
-        q->finish();
         const qint64 suivant = dernier + 1;
         if (suivant <= 0 || suivant > std::numeric_limits<qint32>::max())
             throw ErreurBase(NatureErreurBase::Autre,
@@ -640,7 +657,8 @@ bool TMdAstro::IncClePrimaire(const QString& table, qint32& cle)
 
 void TMdAstro::VerifieDate(const QDateTime& t)
 {
-    if (t.isValid() && t < DateMini())
+    static const QDateTime mini = DateMini();
+    if (HorodatageRenseigne(t) && CompareHorodatages(t, mini) < 0)
         throw ErreurBase(NatureErreurBase::Contrainte,
                          QStringLiteral("Attention, la date doit être supérieure au ") + TexteDateHeureLong(DateMini()));
 }
@@ -690,7 +708,7 @@ namespace {
 // JourJulien follows TpsUniversel on every post.
 std::optional<double> JourJulienDe(const QDateTime& tu)
 {
-    if (!tu.isValid())
+    if (!HorodatageRenseigne(tu))
         return std::nullopt;
     return DateHeureVersJJ(DateHeureDepuis(tu));
 }
@@ -810,12 +828,11 @@ Evenement TMdAstro::NouvelEvenement(qint32 idEtre, const QDateTime& dateTheme) c
 {
     Evenement ev;
     ev.IdEtre = idEtre;
-    if (dateTheme.isValid()) {
+    if (HorodatageRenseigne(dateTheme)) {
         ev.Date = dateTheme;
     } else {
-        // Universal time read as wall-clock fields, like every stored date.
         const QDateTime tu = QDateTime::currentDateTimeUtc();
-        ev.Date = QDateTime(tu.date(), tu.time());
+        ev.Date = DateHeure(tu.date(), tu.time());
     }
     return ev;
 }
@@ -845,7 +862,7 @@ void TMdAstro::CollerEvenement(qint32 idEtre)
 
 bool TMdAstro::EvenementCopie() const
 {
-    return evenementCopie_.Date != DateMini() || !evenementCopie_.Texte.isEmpty();
+    return CompareHorodatages(evenementCopie_.Date, DateMini()) != 0 || !evenementCopie_.Texte.isEmpty();
 }
 
 // ---------------------------------------------------------------- classifications

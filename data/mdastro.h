@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace kelvarinth {
 
 // Why start-up failed, empty while nothing failed; the main window shows it and ends
@@ -184,6 +186,7 @@ private:
     QString dossierBaseInitiale_;
     QString dossierBase_;
     QString nomConnexion_;
+    sqlite3* handle_ = nullptr;  // of the open connection
     bool tablesOuvertes_ = false;
     bool messagesActifs_ = true;
     Evenement evenementCopie_;

@@ -6,6 +6,7 @@
 //       changes have reached the database file.
 //   data_writer copie <documents> <programme> <ini> <journal>
 //       first start: prints "COPIE" in the middle of the template copy and waits.
+#include "data/fieldtypes.h"
 #include "data/mdastro.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -28,7 +29,7 @@ Etre Personne(TMdAstro& md, int i)
     e.Prenom = QStringLiteral("Prénom%1").arg(i);
     e.NatLatitude = e.RevLatitude = QStringLiteral("4852");
     e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
-    e.TpsUniversel = QDateTime(QDate(1950, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 3600);
+    e.TpsUniversel = DateHeure(QDate(1950, 1, 1), QTime(0, 0)).addSecs(qint64(i) * 3600);
     e.Commentaire = QString(200, QLatin1Char('c'));
     return e;
 }

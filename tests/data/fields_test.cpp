@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 using namespace kelvarinth;
 
 class TestChamps : public QObject {
@@ -24,6 +26,8 @@ class TestChamps : public QObject {
 private slots:
     void initTestCase()
     {
+        qputenv("TZ", "Europe/Paris");
+        tzset();
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
         const QString f = tmp_.filePath(QStringLiteral("base.db"));
@@ -106,18 +110,20 @@ private slots:
     {
         QTest::addColumn<QDateTime>("t");
         QTest::addColumn<QString>("stocke");
-        QTest::addRow("origine 30/12/1899 00:00") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << "1899-12-30T00:00:00.000";
-        QTest::addRow("1600") << QDateTime(QDate(1600, 1, 1), QTime(0, 0)) << "1600-01-01T00:00:00.000";
-        QTest::addRow("millisecondes") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)) << "2024-02-29T23:59:59.999";
-        QTest::addRow("fin des temps") << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)) << "9999-12-31T23:59:59.000";
+        QTest::addRow("origine 30/12/1899 00:00") << DateHeure(QDate(1899, 12, 30), QTime(0, 0)) << "1899-12-30T00:00:00.000";
+        QTest::addRow("1600") << DateHeure(QDate(1600, 1, 1), QTime(0, 0)) << "1600-01-01T00:00:00.000";
+        QTest::addRow("millisecondes") << DateHeure(QDate(2024, 2, 29), QTime(23, 59, 59, 999)) << "2024-02-29T23:59:59.999";
+        QTest::addRow("fin des temps") << DateHeure(QDate(9999, 12, 31), QTime(23, 59, 59)) << "9999-12-31T23:59:59.000";
         QTest::addRow("vide") << QDateTime() << QString();
+        // 02:30 did not exist that night in Paris: as a wall-clock value it still does.
+        QTest::addRow("heure sautée en heure locale") << QDateTime(QDate(2021, 3, 28), QTime(2, 30)) << "2021-03-28T02:30:00.000";
     }
     void horodatage()
     {
         QFETCH(QDateTime, t);
         QFETCH(QString, stocke);
         const QVariant v = ValeurHorodatage(t);
-        QCOMPARE(v.isNull(), !t.isValid());
+        QCOMPARE(v.isNull(), stocke.isEmpty());
         QCOMPARE(LitTexte(v), stocke);
         QSqlQuery q(db_);
         QVERIFY(q.exec(QStringLiteral("DELETE FROM ZoneEte")));
@@ -127,8 +133,11 @@ private slots:
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         QVERIFY(q.exec(QStringLiteral("SELECT DebutZone, DebutZone IS NULL FROM Pays WHERE IdPays = 'TS'")));
         QVERIFY(q.next());
-        QCOMPARE(q.value(1).toBool(), !t.isValid());
-        QCOMPARE(LitHorodatage(q.value(0)), t);
+        QCOMPARE(q.value(1).toBool(), stocke.isEmpty());
+        const QDateTime lu = LitHorodatage(q.value(0));
+        QCOMPARE(HorodatageRenseigne(lu), !stocke.isEmpty());
+        QCOMPARE(CompareHorodatages(lu, t), 0);
+        QCOMPARE(TexteHorodatage(lu), stocke);
     }
 
     void dateHeureCalcul_data()
@@ -136,10 +145,10 @@ private slots:
         QTest::addColumn<QDateTime>("t");
         QTest::addColumn<double>("dateHeure");
         QTest::addColumn<double>("jj");
-        QTest::addRow("origine") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0 << 2415018.5;
-        QTest::addRow("29/12/1899 06:00") << QDateTime(QDate(1899, 12, 29), QTime(6, 0)) << -1.25 << 2415017.75;
+        QTest::addRow("origine") << DateHeure(QDate(1899, 12, 30), QTime(0, 0)) << 0.0 << 2415018.5;
+        QTest::addRow("29/12/1899 06:00") << DateHeure(QDate(1899, 12, 29), QTime(6, 0)) << -1.25 << 2415017.75;
         QTest::addRow("DateMini") << DateMini() << -109571.0 << JourJulienMini;
-        QTest::addRow("J2000") << QDateTime(QDate(2000, 1, 1), QTime(12, 0)) << 36526.5 << 2451545.0;
+        QTest::addRow("J2000") << DateHeure(QDate(2000, 1, 1), QTime(12, 0)) << 36526.5 << 2451545.0;
     }
     void dateHeureCalcul()
     {
@@ -201,12 +210,12 @@ private slots:
         QTest::addColumn<QDateTime>("legal");
         QTest::addColumn<QDateTime>("tu");
         QTest::addColumn<QString>("attendu");
-        QTest::addRow("sans heure légale") << QDateTime() << QDateTime(QDate(1950, 5, 12), QTime(9, 5, 30))
+        QTest::addRow("sans heure légale") << QDateTime() << DateHeure(QDate(1950, 5, 12), QTime(9, 5, 30))
                                            << "Anne Dupont (TU:12/05/1950 09:05) Paris";
-        QTest::addRow("avec heure légale") << QDateTime(QDate(1950, 5, 12), QTime(10, 5))
-                                           << QDateTime(QDate(1950, 5, 12), QTime(9, 5))
+        QTest::addRow("avec heure légale") << DateHeure(QDate(1950, 5, 12), QTime(10, 5))
+                                           << DateHeure(QDate(1950, 5, 12), QTime(9, 5))
                                            << "Anne Dupont 12/05/1950 10:05 (12/05/1950 09:05) Paris";
-        QTest::addRow("jour entier") << QDateTime(QDate(1950, 5, 12), QTime(0, 0)) << QDateTime(QDate(1950, 5, 11), QTime(23, 0))
+        QTest::addRow("jour entier") << DateHeure(QDate(1950, 5, 12), QTime(0, 0)) << DateHeure(QDate(1950, 5, 11), QTime(23, 0))
                                      << "Anne Dupont 12/05/1950 00:00 (11/05/1950 23:00) Paris";
     }
     void coordCompletes()
@@ -320,8 +329,8 @@ private slots:
 
     void texteDateHeure()
     {
-        QCOMPARE(TexteDateHeure(QDateTime(QDate(1850, 1, 1), QTime(0, 30, 15))), QStringLiteral("01/01/1850 00:30"));
-        QCOMPARE(TexteDateHeure(QDateTime(QDate(1850, 1, 1), QTime(0, 0))), QStringLiteral("01/01/1850 00:00"));
+        QCOMPARE(TexteDateHeure(DateHeure(QDate(1850, 1, 1), QTime(0, 30, 15))), QStringLiteral("01/01/1850 00:30"));
+        QCOMPARE(TexteDateHeure(DateHeure(QDate(1850, 1, 1), QTime(0, 0))), QStringLiteral("01/01/1850 00:00"));
         QCOMPARE(TexteDateHeureLong(DateMini()), QStringLiteral("01/01/1600 00:00:00"));
     }
 };

@@ -73,7 +73,7 @@ Etre PersonneSimple(TMdAstro& md, const QString& nom)
     e.Nom = nom;
     e.NatLatitude = e.RevLatitude = QStringLiteral("4852");
     e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
-    e.TpsUniversel = QDateTime(QDate(1950, 5, 12), QTime(9, 0));
+    e.TpsUniversel = DateHeure(QDate(1950, 5, 12), QTime(9, 0));
     return e;
 }
 
@@ -379,7 +379,7 @@ private slots:
         QVERIFY(!md->AjouteLieu(l2));
         QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Ce lieu est déjà présent dans le fichier!")));
 
-        PeriodeZone p{QStringLiteral("FR"), QDateTime(QDate(1950, 4, 2), QTime(1, 0)), QDateTime(QDate(1950, 10, 1), QTime(0, 0)), -1.0, {}};
+        PeriodeZone p{QStringLiteral("FR"), DateHeure(QDate(1950, 4, 2), QTime(1, 0)), DateHeure(QDate(1950, 10, 1), QTime(0, 0)), -1.0, {}};
         QVERIFY(md->AjoutePeriodeZone(p));
         QVERIFY(!md->AjoutePeriodeZone(p));
         QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
@@ -478,7 +478,7 @@ private slots:
         QVERIFY(!e.TpsLegal.isValid() && !e.TpsUniversel.isValid() && e.Nom.isEmpty() && !e.IdGroupe);
 
         e = PersonneSimple(*md, QStringLiteral("Ancien"));
-        e.TpsUniversel = QDateTime(QDate(1599, 12, 31), QTime(23, 59));
+        e.TpsUniversel = DateHeure(QDate(1599, 12, 31), QTime(23, 59));
         try {
             md->AjouteEtre(e);
             QFAIL("date accepted");
@@ -487,22 +487,22 @@ private slots:
         }
         QCOMPARE(Compte(*md, QStringLiteral("Etre")), 0);
         e.TpsUniversel = DateMini();
-        e.TpsLegal = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        e.TpsLegal = DateHeure(QDate(1899, 12, 30), QTime(0, 0));
         QVERIFY(md->AjouteEtre(e));
         QCOMPARE(*e.JourJulien, JourJulienMini);
         const Etre lu = *md->LitEtre(e.IdEtre);
         QCOMPARE(lu.TpsUniversel, DateMini());
-        QCOMPARE(lu.TpsLegal, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(lu.TpsLegal, DateHeure(QDate(1899, 12, 30), QTime(0, 0)));
         QCOMPARE(*lu.JourJulien, JourJulienMini);
         QCOMPARE(lu.Sexe, QStringLiteral("X"));
         // The Julian day follows the universal time on every post.
         Etre m = lu;
-        m.TpsUniversel = QDateTime(QDate(2000, 1, 1), QTime(12, 0));
+        m.TpsUniversel = DateHeure(QDate(2000, 1, 1), QTime(12, 0));
         QVERIFY(md->ModifieEtre(m));
         QCOMPARE(*md->LitEtre(e.IdEtre)->JourJulien, 2451545.0);
-        m.TpsLegal = QDateTime(QDate(1500, 1, 1), QTime(0, 0));
+        m.TpsLegal = DateHeure(QDate(1500, 1, 1), QTime(0, 0));
         QVERIFY_THROWS_EXCEPTION(ErreurBase, md->ModifieEtre(m));
-        QCOMPARE(md->LitEtre(e.IdEtre)->TpsLegal, QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        QCOMPARE(md->LitEtre(e.IdEtre)->TpsLegal, DateHeure(QDate(1899, 12, 30), QTime(0, 0)));
     }
 
     void quatreChiffresAuDemarrage()
@@ -520,9 +520,11 @@ private slots:
         // Entered events are dated in universal time (local time here is 9 h ahead).
         const Evenement ev = md->NouvelEvenement(e.IdEtre);
         const QDateTime tu = QDateTime::currentDateTimeUtc();
-        const QDateTime champsTu(tu.date(), tu.time());
+        const QDateTime champsTu = DateHeure(tu.date(), tu.time());
         QVERIFY(qAbs(ev.Date.secsTo(champsTu)) < 120);
-        const QDateTime theme(QDate(2001, 9, 11), QTime(12, 46));
+        const QDateTime local = QDateTime::currentDateTime();
+        QVERIFY(qAbs(ev.Date.secsTo(DateHeure(local.date(), local.time()))) > 3600);
+        const QDateTime theme = DateHeure(QDate(2001, 9, 11), QTime(12, 46));
         QCOMPARE(md->NouvelEvenement(e.IdEtre, theme).Date, theme);
 
         QVERIFY(!md->EvenementCopie());
