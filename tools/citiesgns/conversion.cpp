@@ -157,10 +157,10 @@ QString DmsDepuisDecimal(const QString& decimal, int limite)
     }
     if (chiffresEntiers + chiffresDecimaux == 0)
         return QString();
+    if (valeur > static_cast<unsigned __int128>(limite) * echelle)
+        return QString();
     // Whole seconds, cut: floor(value × 3600).
     const unsigned __int128 secondes128 = valeur * 3600 / echelle;
-    if (secondes128 > static_cast<unsigned __int128>(limite) * 3600)
-        return QString();
     const auto secondes = static_cast<qint64>(secondes128);
     const bool nul = valeur == 0;
     return QString((negatif && !nul) ? QStringLiteral("-") : QString()) + QString::number(secondes / 3600)
