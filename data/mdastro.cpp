@@ -22,6 +22,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <limits>
@@ -344,6 +345,12 @@ void TMdAstro::CopieModele(const QString& source, const QString& destination)
         if (!QFile::rename(temporaire, destination))
             throw ErreurBase(NatureErreurBase::Autre,
                              QStringLiteral("Impossible de renommer \"%1\" en \"%2\".").arg(Natif(temporaire), Natif(destination)));
+        // The new name itself reaches the disk before the database is used.
+        const int dossier = ::open(QFile::encodeName(QFileInfo(destination).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+        if (dossier >= 0) {
+            ::fsync(dossier);
+            ::close(dossier);
+        }
     } catch (...) {
         dst.close();
         QFile::remove(temporaire);
@@ -527,9 +534,21 @@ void TMdAstro::VerifieStructure()
 
 void TMdAstro::ViderTablesRecherche()
 {
-    Transaction t(*this);
+    // Empty tables are left alone: emptying them anyway would cost a write
+    // transaction and its disk syncs at every opening and closing.
     QSqlQuery q(Base());
-    for (const QString& table : TablesTravailRecherche())
+    QStringList pleines;
+    for (const QString& table : TablesTravailRecherche()) {
+        if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"%1\")").arg(table)))
+            throw ErreurDepuis(q.lastError());
+        if (q.next() && q.value(0).toBool())
+            pleines << table;
+    }
+    q.finish();
+    if (pleines.isEmpty())
+        return;
+    Transaction t(*this);
+    for (const QString& table : pleines)
         if (!q.exec(QStringLiteral("DELETE FROM \"%1\"").arg(table)))
             throw ErreurDepuis(q.lastError());
     t.Valide();
@@ -553,9 +572,10 @@ void TMdAstro::FermeTables()
         }
         ViderTablesRecherche();
     } catch (const ErreurBase& e) {
-        ReponseMessage r = MessageJournal(QStringLiteral("[TMdAstro.FermeTables] Erreur lors du vidage des tables de recherche!\n") + e.texte(),
-                                          TypeMessage::Erreur, BoutonsMessage::Ok);
-        (void)r;
+        // Shown with one text, logged with another.
+        if (Messagerie* m = MessagerieCourante())
+            m->Afficher(QStringLiteral("[TMdAstro.FermeTables] Erreur lors du vidage des tables de recherche!\n") + e.texte(),
+                        TypeMessage::Erreur, BoutonsMessage::Ok, 0);
         EcrireJournal(QStringLiteral("[TMdAstro.FermeTables] Erreur Empty tables de recherche!\n") + e.texte());
     }
 }
