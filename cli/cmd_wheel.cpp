@@ -1,0 +1,220 @@
+// kelvarinth-cli wheel: the natal wheel of an instant and a place written to a PNG, SVG or
+// PDF file, drawn without a window by the chart window's own drawing code.
+#include "command.h"
+
+#include "calc/timeangles.h"
+#include "chart/derives.h"
+#include "chart/pipeline.h"
+#include "display/exportroue.h"
+#include "display/sourcereglages.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvarinth::cli {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    "wheel --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--working-date AAAA-MM-JJTHH:MM[:SS]] "
+    "--out FICHIER.svg|.png|.pdf [--size 800]";
+
+constexpr int TailleMini = 16;
+constexpr int TailleMaxi = 10000;
+
+bool LitEntier(const std::string& t, std::size_t debut, std::size_t n, int& valeur)
+{
+    if (debut + n > t.size())
+        return false;
+    valeur = 0;
+    for (std::size_t i = debut; i < debut + n; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+        valeur = valeur * 10 + (t[i] - '0');
+    }
+    return true;
+}
+
+// AAAA-MM-JJTHH:MM or AAAA-MM-JJTHH:MM:SS, universal time, as a date-time.
+double LitInstant(const std::string& t)
+{
+    int a = 0, mo = 0, j = 0, h = 0, mi = 0, s = 0;
+    const bool forme = (t.size() == 16 || t.size() == 19) && t[4] == '-' && t[7] == '-' &&
+                       (t[10] == 'T' || t[10] == 't') && t[13] == ':' && (t.size() == 16 || t[16] == ':');
+    if (!forme || !LitEntier(t, 0, 4, a) || !LitEntier(t, 5, 2, mo) || !LitEntier(t, 8, 2, j) ||
+        !LitEntier(t, 11, 2, h) || !LitEntier(t, 14, 2, mi) || (t.size() == 19 && !LitEntier(t, 17, 2, s)))
+        throw UsageError("date illisible « " + t + " » (attendu AAAA-MM-JJTHH:MM[:SS], temps universel)");
+    if (!DateValide(a, mo, j) || h > 23 || mi > 59 || s > 59)
+        throw UsageError("date impossible « " + t + " »");
+    return EncodeDateHeure(a, mo, j, h, mi, s);
+}
+
+// Decimal degrees ("48.8667", "-73,98") or degrees, hemisphere letter, minutes ("48N52").
+double LitCoordonnee(const std::string& t, bool latitude)
+{
+    const std::string nom = latitude ? "latitude" : "longitude";
+    const double limite = latitude ? 90.0 : 180.0;
+    const std::string positifs = latitude ? "Nn" : "Ee";
+    const std::string negatifs = latitude ? "Ss" : "WwOo";
+    const std::size_t lettre = t.find_first_of(positifs + negatifs);
+    double valeur = 0.0;
+    if (lettre != std::string::npos) {
+        int degres = 0, minutes = 0;
+        const std::size_t nm = t.size() - lettre - 1;
+        if (lettre < 1 || lettre > 3 || nm < 1 || nm > 2 || !LitEntier(t, 0, lettre, degres) ||
+            !LitEntier(t, lettre + 1, nm, minutes) || minutes > 59)
+            throw UsageError(nom + " illisible « " + t + " »");
+        valeur = degres + minutes / 60.0;
+        if (negatifs.find(t[lettre]) != std::string::npos)
+            valeur = -valeur;
+    } else {
+        std::string s = t;
+        for (char& c : s)
+            if (c == ',')
+                c = '.';
+        bool chiffre = false, point = false, ok = !s.empty();
+        for (std::size_t i = 0; i < s.size() && ok; ++i) {
+            const char c = s[i];
+            if (c >= '0' && c <= '9')
+                chiffre = true;
+            else if (c == '.' && !point)
+                point = true;
+            else if (!((c == '-' || c == '+') && i == 0))
+                ok = false;
+        }
+        if (!ok || !chiffre)
+            throw UsageError(nom + " illisible « " + t + " »");
+        valeur = std::stod(s);
+    }
+    if (!(std::fabs(valeur) <= limite))
+        throw UsageError(nom + " hors limites « " + t + " »");
+    return valeur;
+}
+
+int LitTaille(const std::string& t)
+{
+    int n = 0;
+    if (t.empty() || t.size() > 5 || !LitEntier(t, 0, t.size(), n))
+        throw UsageError("taille illisible « " + t + " »");
+    if (n < TailleMini || n > TailleMaxi)
+        throw UsageError("taille hors limites « " + t + " » (" + std::to_string(TailleMini) + " à " +
+                         std::to_string(TailleMaxi) + ")");
+    return n;
+}
+
+struct Options {
+    double ut = 0.0;
+    double latitude = 0.0, longitude = 0.0;
+    std::optional<double> travail;
+    std::string sortie;
+    int taille = 800;
+};
+
+Options LitOptions(const std::vector<std::string>& args)
+{
+    Options o;
+    bool ut = false, lat = false, lon = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string nom = args[i];
+        std::optional<std::string> valeur;
+        if (const std::size_t egal = nom.find('='); nom.rfind("--", 0) == 0 && egal != std::string::npos) {
+            valeur = nom.substr(egal + 1);
+            nom = nom.substr(0, egal);
+        }
+        auto suivante = [&]() -> std::string {
+            if (valeur)
+                return *valeur;
+            if (i + 1 >= args.size())
+                throw UsageError("valeur manquante après " + nom);
+            return args[++i];
+        };
+        if (nom == "--ut") {
+            o.ut = LitInstant(suivante());
+            ut = true;
+        } else if (nom == "--lat") {
+            o.latitude = LitCoordonnee(suivante(), true);
+            lat = true;
+        } else if (nom == "--lon") {
+            o.longitude = LitCoordonnee(suivante(), false);
+            lon = true;
+        } else if (nom == "--working-date") {
+            o.travail = LitInstant(suivante());
+        } else if (nom == "--out") {
+            o.sortie = suivante();
+            if (o.sortie.empty())
+                throw UsageError("nom de fichier vide après --out");
+        } else if (nom == "--size") {
+            o.taille = LitTaille(suivante());
+        } else {
+            throw UsageError("option inconnue « " + nom + " »");
+        }
+    }
+    if (!ut)
+        throw UsageError("--ut manquant");
+    if (!lat)
+        throw UsageError("--lat manquant");
+    if (!lon)
+        throw UsageError("--lon manquant");
+    if (o.sortie.empty())
+        throw UsageError("--out manquant");
+    try {
+        FormatDeFichier(QString::fromStdString(o.sortie));
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
+    return o;
+}
+
+// One line, whatever the message holds.
+std::string UneLigne(std::string t)
+{
+    for (char& c : t)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return t;
+}
+
+int Roue(const std::vector<std::string>& args)
+{
+    const Options o = LitOptions(args);
+
+    // Drawing needs a GUI application; without a display it draws off screen.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QGuiApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nomProgramme[] = "kelvarinth-cli";
+        static char* argv[] = {nomProgramme, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    try {
+        const SourceReglagesFmReg source;
+        Theme th;
+        th.Reglages = LireParametresTheme(source, 0);
+        th.Affichage = LireAffichageNatal(source);
+        PersonneTheme etre;
+        etre.TpsUniversel = o.ut;
+        etre.SiecleNatal = DateHeureVersT(o.ut);
+        InitThemeNatal(th, etre, o.travail.value_or(MaintenantTU()));
+        th.Lieu = LieuDepuisDegres(o.latitude, o.longitude);
+        CalculeThemeGraphique(th);
+        EnregistrerRoue(th, QString::fromStdString(o.sortie), o.taille);
+    } catch (const std::exception& e) {
+        throw UsageError(UneLigne(e.what()));
+    }
+    return 0;
+}
+
+const Register kWheel("wheel", kSynopsis, Roue);
+
+} // namespace
+
+} // namespace kelvarinth::cli

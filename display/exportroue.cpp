@@ -1,0 +1,94 @@
+#include "display/exportroue.h"
+
+#include "display/roue.h"
+#include "display/style.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <stdexcept>
+
+namespace kelvarinth {
+
+namespace {
+
+[[noreturn]] void EchecEcriture(const QString& fichier)
+{
+    throw std::runtime_error(("impossible d'écrire « " + fichier + " »").toStdString());
+}
+
+} // namespace
+
+FormatImage FormatDeFichier(const QString& fichier)
+{
+    const QString ext = QFileInfo(fichier).suffix().toLower();
+    if (ext == QLatin1String("png"))
+        return FormatImage::Png;
+    if (ext == QLatin1String("svg"))
+        return FormatImage::Svg;
+    if (ext == QLatin1String("pdf"))
+        return FormatImage::Pdf;
+    throw std::invalid_argument(
+        ("format d'image inconnu « " + fichier + " » (extension .png, .svg ou .pdf)").toStdString());
+}
+
+void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg)
+{
+    const FormatImage format = FormatDeFichier(fichier);
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdCanevas, style, et, dm, reg);
+    const QString titre = QStringLiteral("Kelvarinth 3");
+
+    switch (format) {
+    case FormatImage::Png: {
+        QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            EchecEcriture(fichier);
+        QPainter p(&image);
+        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        p.end();
+        if (!image.save(fichier, "PNG"))
+            EchecEcriture(fichier);
+        break;
+    }
+    case FormatImage::Svg: {
+        QSvgGenerator svg;
+        svg.setFileName(fichier);
+        svg.setSize(QSize(taille, taille));
+        svg.setViewBox(QRect(0, 0, taille, taille));
+        svg.setTitle(titre);
+        QPainter p;
+        if (!p.begin(&svg))
+            EchecEcriture(fichier);
+        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        if (!p.end())
+            EchecEcriture(fichier);
+        break;
+    }
+    case FormatImage::Pdf: {
+        QPdfWriter pdf(fichier);
+        pdf.setTitle(titre);
+        pdf.setCreator(titre);
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(taille, taille), QPageSize::Point));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        if (!p.begin(&pdf))
+            EchecEcriture(fichier);
+        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        if (!p.end())
+            EchecEcriture(fichier);
+        break;
+    }
+    }
+    if (!QFileInfo(fichier).isFile() || QFileInfo(fichier).size() == 0)
+        EchecEcriture(fichier);
+}
+
+} // namespace kelvarinth

@@ -1,0 +1,24 @@
+// A chart wheel written to a picture file without any window: PNG, SVG or PDF by the
+// file's extension, drawn by the same operations as the chart window (canvas mode,
+// the screen's drawing settings).
+#pragma once
+
+#include "chart/theme.h"
+#include "settings/fmreg.h"
+
+#include <QString>
+
+namespace kelvarinth {
+
+enum class FormatImage { Png, Svg, Pdf };
+
+// The format of a file name by its extension (any case); throws std::invalid_argument
+// with a French message for any other extension.
+FormatImage FormatDeFichier(const QString& fichier);
+
+// Writes the wheel of a computed chart as a square picture of `taille` pixels (points for
+// PDF). Throws std::runtime_error with a French message when the file cannot be written.
+// Needs a QGuiApplication.
+void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg = {});
+
+} // namespace kelvarinth
