@@ -5,6 +5,7 @@
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/gnsbase.h"
+#include "data/gnsimport.h"
 #include "data/gnslecteur.h"
 #include "data/gnsmaj.h"
 #include "data/gnsnoms.h"
@@ -90,6 +91,20 @@ QStringList Noms(const QSqlDatabase& db, const QString& code)
         r << QStringLiteral("%1 %2%3 %4%5").arg(l.nom, l.latitude, l.latNord ? "N" : "S", l.longitude, l.longEst ? "E" : "O");
     return r;
 }
+
+// The user answers the questions in turn (yes when the list runs out).
+struct Reponses : Messagerie {
+    QList<ReponseMessage> reponses;
+    QStringList vues;
+    ReponseMessage Afficher(const QString& texte, TypeMessage, BoutonsMessage boutons, int) override
+    {
+        vues << texte;
+        if (boutons == BoutonsMessage::Ok)
+            return ReponseMessage::Ok;
+        return reponses.isEmpty() ? ReponseMessage::Oui : reponses.takeFirst();
+    }
+};
+
 
 } // namespace
 
@@ -654,6 +669,69 @@ private slots:
         QVERIFY(a.DansOld("AA"));
         QVERIFY(a.Ancien("BB") && a.Source("BB"));
         QVERIFY(a.Ancien("CC") && a.Source("CC"));
+    }
+
+    // ---- Import into the own places ------------------------------------------------
+
+    void importLieux_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QList<int>>("reponses"); // 1 yes, 0 no
+        QTest::addColumn<QStringList>("lieux");
+        QTest::addColumn<int>("ignorees");
+        QTest::addColumn<QString>("vu");          // a box that must have been shown
+        const QByteArray lignes = Entete + "\n" + Ligne("485112", "22055", "Saint-Étienne") + "\n"
+            + Ligne("485112", "22055", "saint-étienne") + "\n" + Ligne("DMS_LAT", "22055", "X") + "\n"
+            + Ligne("100000", "-730", "Paris 03") + "\n";
+        QTest::addRow("refus") << lignes << QList<int>{0} << QStringList{} << 0 << "Confirmez-vous l'importation du fichier";
+        QTest::addRow("refus du nombre") << lignes << QList<int>{1, 0} << QStringList{} << 0 << "contient 4 lieux à importer";
+        QTest::addRow("vide") << Entete + "\n" << QList<int>{} << QStringList{} << 0 << "Fichier vide, aucune ville trouvée!";
+        QTest::addRow("import, erreurs montrées une fois")
+            << lignes << QList<int>{1, 1, 0} << QStringList{"PARIS 03 1000N 00007O", QString::fromUtf8("SAINT-ÉTIENNE 4851N 00220E")} << 2
+            << "2 lignes ont été ignorées lors de l'importation.\nConsultez \"Afficher les messages...\" du menu \"Outils\"";
+    }
+    void importLieux()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QList<int>, reponses);
+        QFETCH(QStringList, lieux);
+        QFETCH(int, ignorees);
+        QFETCH(QString, vu);
+        Environnement env;
+        CreeBaseAstro(env.Modele());
+        Reponses r;
+        for (int x : reponses)
+            r.reponses << (x ? ReponseMessage::Oui : ReponseMessage::Non);
+        InstallerMessagerie(&r);
+        {
+            TMdAstro md({env.documents, env.programme});
+            md.MdAstroCreate();
+            QSqlQuery(md.Base()).exec("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')");
+            const QString chemin = env.tmp.filePath("fr.txt");
+            Ecrit(chemin, fichier);
+            TImportLieuGns imp(md);
+            QList<bool> etats;
+            imp.SurEnCours = [&](bool e) {
+                etats << e;
+                QCOMPARE(md.MessagesActifs(), !e);
+            };
+            const BilanImportLieuGns b = imp.Importer(chemin, "FRAN");
+            QVERIFY(md.MessagesActifs());
+            QVERIFY(etats.isEmpty() || etats == (QList<bool>{true, false}));
+            QCOMPARE(b.ignorees, ignorees);
+            QStringList stockes;
+            QSqlQuery q(md.Base());
+            q.exec("SELECT Nom, Latitude, LatNord, Longitude, LongEst FROM Lieu WHERE IdPays = 'FRAN' ORDER BY Nom");
+            while (q.next())
+                stockes << QStringLiteral("%1 %2%3 %4%5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                               q.value(2).toBool() ? "N" : "S", q.value(3).toString(),
+                                                               q.value(4).toBool() ? "E" : "O");
+            QCOMPARE(stockes, lieux);
+            QVERIFY2(r.vues.join('|').contains(vu), qPrintable(r.vues.join('|')));
+            // The second error was not shown once the user said no.
+            QVERIFY(r.vues.filter(QStringLiteral("Afficher les prochaines erreurs")).size() <= 1);
+        }
+        InstallerMessagerie(&boites_);
     }
 };
 
