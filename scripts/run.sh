@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh run
 scripts/build.sh
+# The world place atlas (fetched once, rebuilt only when its converter changes).
+scripts/atlas.sh >/dev/null
 B=${BUILD_DIR:-build}
 if [ -x "$B/app/kelvarinth" ]; then
   exec "$B/app/kelvarinth" "$@"
