@@ -182,7 +182,6 @@ QString TMdAstro::FichierBaseInitiale() const
 void TMdAstro::MdAstroCreate()
 {
     TraceJournal(QStringLiteral("TMdAstro.MdAstroCreate begin"));
-    RaisonArret().clear();
     // Every date shown and read has four year digits.
     DefinitFormats(ForceAnneeQuatreChiffres(FormatDateCourte()), FormatHeureLongue());
     messagesActifs_ = true;
