@@ -6,7 +6,7 @@
 #include "chart/derives.h"
 #include "chart/pipeline.h"
 #include "display/exportroue.h"
-#include "display/sourcereglages.h"
+#include "settings/chartsettings.h"
 
 #include <QGuiApplication>
 
@@ -196,7 +196,7 @@ int Roue(const std::vector<std::string>& args)
     }
 
     try {
-        const SourceReglagesFmReg source;
+        const SourceReglagesReg source;
         Theme th;
         th.Reglages = LireParametresTheme(source, 0);
         th.Affichage = LireAffichageNatal(source);

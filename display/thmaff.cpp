@@ -11,7 +11,7 @@
 #include "display/glyphes.h"
 #include "display/hotetheme.h"
 #include "display/position.h"
-#include "display/sourcereglages.h"
+#include "settings/chartsettings.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 #include "settings/messages.h"
@@ -754,7 +754,7 @@ void TFmThmAff::MettreAJour()
         tmMvt_->stop();
         VisibiliteEtiquettes(mdEcran);
     }
-    th_.Reglages = LireParametresTheme(SourceReglagesFmReg(), th_.TypeTheme);
+    th_.Reglages = LireParametresTheme(SourceReglagesReg(), th_.TypeTheme);
     ChargerStyleEcran();
     CalculerTout();
     update();

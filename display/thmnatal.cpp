@@ -6,7 +6,7 @@
 #include "data/dateformats.h"
 #include "data/records.h"
 #include "display/hotetheme.h"
-#include "display/sourcereglages.h"
+#include "settings/chartsettings.h"
 
 namespace kelvarinth {
 
@@ -74,7 +74,7 @@ TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote, QWidget* pa
 {
     setObjectName(QStringLiteral("FmThmNatal"));
     HoteTheme& h = hote ? *hote : HoteAutonome();
-    const SourceReglagesFmReg source;
+    const SourceReglagesReg source;
     th_.Reglages = LireParametresTheme(source, 0);
     th_.Affichage = LireAffichageNatal(source);
     InitThemeNatal(th_, etre, h.DateReference());
