@@ -1,0 +1,7 @@
+// Kelvarinth 3: the desktop program.
+#include "shell/demarrage.h"
+
+int main(int argc, char** argv)
+{
+    return kelvarinth::LancerKelvarinth(argc, argv);
+}

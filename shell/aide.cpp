@@ -1,0 +1,180 @@
+#include "shell/aide.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace kelvarinth {
+
+namespace {
+
+struct PageContexte {
+    int contexte;
+    const char* page;
+};
+
+// Each topic number of the menus and dialogs and the page that describes it.
+constexpr std::array kPages = {
+    PageContexte{231, "index.html"},
+    // Coordonnées
+    PageContexte{125, "coordonnees.html"}, PageContexte{101, "coordonnees.html"},
+    PageContexte{200, "coordonnees.html"}, PageContexte{2017, "coordonnees.html"},
+    PageContexte{102, "coordonnees.html"}, PageContexte{103, "coordonnees.html"},
+    PageContexte{8, "coordonnees.html"},
+    // Thème
+    PageContexte{55, "theme.html"}, PageContexte{238, "theme.html"}, PageContexte{219, "theme.html"},
+    PageContexte{239, "theme.html"}, PageContexte{220, "theme.html"}, PageContexte{59, "theme.html"},
+    PageContexte{60, "theme.html"}, PageContexte{2018, "theme.html"}, PageContexte{203, "theme.html"},
+    PageContexte{2026, "theme.html"}, PageContexte{2004, "theme.html"}, PageContexte{106, "theme.html"},
+    PageContexte{115, "theme.html"}, PageContexte{2009, "theme.html"}, PageContexte{2028, "theme.html"},
+    // Chercher
+    PageContexte{2002, "chercher.html"}, PageContexte{2003, "chercher.html"},
+    PageContexte{2029, "chercher.html"}, PageContexte{2001, "chercher.html"},
+    PageContexte{2005, "chercher.html"}, PageContexte{2027, "chercher.html"},
+    // Outils
+    PageContexte{243, "outils.html"}, PageContexte{2023, "outils.html"}, PageContexte{2016, "outils.html"},
+    PageContexte{2031, "outils.html"}, PageContexte{13, "outils.html"}, PageContexte{2010, "outils.html"},
+    PageContexte{2011, "outils.html"}, PageContexte{2012, "outils.html"}, PageContexte{2020, "outils.html"},
+    PageContexte{2033, "outils.html"}, PageContexte{2035, "outils.html"}, PageContexte{2034, "outils.html"},
+    PageContexte{153, "outils.html"}, PageContexte{150, "outils.html"}, PageContexte{151, "outils.html"},
+    PageContexte{149, "outils.html"}, PageContexte{152, "outils.html"},
+    // Windows of the Outils menu with a page of their own
+    PageContexte{108, "dates.html"}, PageContexte{248, "calculette.html"},
+    PageContexte{113, "messages.html"},
+    // Imprimer
+    PageContexte{3, "imprimer.html"}, PageContexte{2022, "imprimer.html"}, PageContexte{258, "imprimer.html"},
+    PageContexte{222, "imprimer.html"}, PageContexte{223, "imprimer.html"}, PageContexte{250, "imprimer.html"},
+    PageContexte{251, "imprimer.html"},
+    // Options
+    PageContexte{241, "options.html"}, PageContexte{242, "options.html"}, PageContexte{2030, "options.html"},
+    PageContexte{204, "options.html"}, PageContexte{205, "options.html"}, PageContexte{247, "options.html"},
+    PageContexte{249, "options.html"}, PageContexte{206, "options.html"}, PageContexte{207, "options.html"},
+    PageContexte{208, "options.html"}, PageContexte{209, "options.html"}, PageContexte{210, "options.html"},
+    PageContexte{212, "options.html"}, PageContexte{120, "options.html"}, PageContexte{2019, "options.html"},
+    PageContexte{256, "options.html"}, PageContexte{61, "options.html"}, PageContexte{213, "options.html"},
+    PageContexte{214, "options.html"}, PageContexte{257, "options.html"}, PageContexte{221, "options.html"},
+    PageContexte{107, "options.html"}, PageContexte{2007, "options.html"}, PageContexte{110, "options.html"},
+    PageContexte{111, "options.html"}, PageContexte{215, "options.html"},
+    // Fenêtre
+    PageContexte{227, "fenetre.html"},
+    // Aide
+    PageContexte{228, "aide.html"}, PageContexte{229, "aide.html"}, PageContexte{2040, "aide.html"},
+    PageContexte{2037, "aide.html"}, PageContexte{2039, "aide.html"}, PageContexte{2036, "aide.html"},
+    PageContexte{2038, "aide.html"}, PageContexte{232, "aide.html"}, PageContexte{246, "aide.html"},
+    PageContexte{245, "aide.html"}, PageContexte{233, "aide.html"},
+};
+
+OuvreurUrl& Ouvreur()
+{
+    static OuvreurUrl ouvreur;
+    return ouvreur;
+}
+
+} // namespace
+
+QString DossierAide()
+{
+    const QString aCote = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    if (QFileInfo(aCote).isDir())
+        return aCote;
+    return QStringLiteral(KELVARINTH_AIDE_SOURCE);
+}
+
+bool ContexteAideConnu(int contexte)
+{
+    return std::any_of(kPages.begin(), kPages.end(), [&](const PageContexte& p) { return p.contexte == contexte; });
+}
+
+QString PageAide(int contexte)
+{
+    for (const auto& p : kPages)
+        if (p.contexte == contexte)
+            return QString::fromLatin1(p.page);
+    return QStringLiteral("index.html");
+}
+
+QUrl UrlAide(int contexte)
+{
+    return QUrl::fromLocalFile(QDir(DossierAide()).filePath(PageAide(contexte)));
+}
+
+void DefinirOuvreurUrl(OuvreurUrl ouvreur)
+{
+    Ouvreur() = std::move(ouvreur);
+}
+
+bool OuvrirUrl(const QUrl& url)
+{
+    if (Ouvreur())
+        return Ouvreur()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+bool OuvrirAide(int contexte)
+{
+    const QUrl url = UrlAide(contexte);
+    if (!QFileInfo::exists(url.toLocalFile()))
+        return false;
+    return OuvrirUrl(url);
+}
+
+void DefinirContexteAide(QObject* objet, int contexte)
+{
+    objet->setProperty(ProprieteContexteAide, contexte);
+}
+
+int ContexteAide(const QObject* objet)
+{
+    return objet ? objet->property(ProprieteContexteAide).toInt() : 0;
+}
+
+int FiltreAide::ContextePour(QWidget* w)
+{
+    if (auto* menu = qobject_cast<QMenu*>(w)) {
+        if (QAction* a = menu->activeAction()) {
+            if (const int c = ContexteAide(a))
+                return c;
+            if (a->menu())
+                if (const int c = ContexteAide(a->menu()))
+                    return c;
+        }
+        if (const int c = ContexteAide(menu))
+            return c;
+        if (const int c = ContexteAide(menu->menuAction()))
+            return c;
+    }
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (const int c = ContexteAide(p))
+            return c;
+    return ContexteSommaireAide;
+}
+
+bool FiltreAide::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() != QEvent::KeyPress)
+        return false;
+    auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() != Qt::Key_F1 || touche->modifiers() != Qt::NoModifier)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objet);
+    if (!w)
+        return false;
+    // Every widget between the focus and the window sees the key; answer once, at the
+    // widget that received it first (a menu, or the focus widget).
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != w)
+        return false;
+    OuvrirAide(ContextePour(w));
+    return true;
+}
+
+} // namespace kelvarinth
