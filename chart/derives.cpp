@@ -187,6 +187,8 @@ void InitThemeComposite(Theme& th, const PersonneTheme& a, const PersonneTheme& 
     th.TypeTheme = 5;
     th.EtreA = a;
     th.EtreB = b;
+    th.LieuA = LieuDepuisCoordonnees(a.Natal);
+    th.LieuB = LieuDepuisCoordonnees(b.Natal);
     th.DateTravail = dateTravail;
 }
 
@@ -199,7 +201,8 @@ struct ComposantComposite {
     ParMaison<double> msAsc{};
 };
 
-ComposantComposite CalComposant(const PersonneTheme& p, const ParAstre<bool>& astres, const ParametresTheme& r)
+ComposantComposite CalComposant(const PersonneTheme& p, const LieuTheme& lieu, const ParAstre<bool>& astres,
+                                const ParametresTheme& r)
 {
     ComposantComposite c;
     VerifieInstant(p.SiecleNatal);
@@ -210,7 +213,6 @@ ComposantComposite CalComposant(const PersonneTheme& p, const ParAstre<bool>& as
         demandes[plLun] = true;
     CalLgLt(demandes, r.LilithCal, lat, c.lon, p.SiecleNatal);
     if (r.SystemeMaisons != dmAuc) {
-        const LieuTheme lieu = LieuDepuisCoordonnees(p.Natal);
         CalMsBel(r.SystemeMaisons, c.ms, c.msAsc, lieu.Phi, CalRAMC(p.SiecleNatal, lieu.Lon));
     }
     return c;
@@ -224,8 +226,8 @@ void CalculeThemeComposite(Theme& th)
     const bool maisons = r.SystemeMaisons != dmAuc;
     const ParAstre<bool> astres = AstresCalcules(th);
 
-    const ComposantComposite a = CalComposant(th.EtreA, astres, r);
-    const ComposantComposite b = CalComposant(th.EtreB, astres, r);
+    const ComposantComposite a = CalComposant(th.EtreA, th.LieuA, astres, r);
+    const ComposantComposite b = CalComposant(th.EtreB, th.LieuB, astres, r);
 
     if (maisons) {
         th.MsAsc[0] = 0.0;

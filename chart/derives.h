@@ -52,7 +52,8 @@ void CalPosCycAppNatal(Theme& th);
 // false is returned.
 bool InitThemeMondial(Theme& th, double dateTravail, bool resynchronisation = false);
 
-// Composite chart (type 5) of th.EtreA and th.EtreB: midpoints of both persons' bodies
+// Composite chart (type 5) of persons A and B, each at the natal place LieuA, LieuB
+// (set from their packed places by InitThemeComposite): midpoints of both persons' bodies
 // and houses, then positions from the composite Ascendant, glyph levels, the aspect grid
 // and the transits of the working date.
 void InitThemeComposite(Theme& th, const PersonneTheme& a, const PersonneTheme& b, double dateTravail);

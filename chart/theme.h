@@ -75,6 +75,7 @@ struct Theme {
     // Calculation inputs.
     double SiecleTheme = 0.0;      // instant of the chart, Julian centuries
     LieuTheme Lieu;                // place the chart is cast for
+    LieuTheme LieuA, LieuB;        // composite: each person's natal place
     double DateTravail = 0.0;      // working date-time (universal time) of the moving rings
 
     ParametresTheme Reglages;

@@ -1,7 +1,11 @@
 // kelvarinth-cli chart: one natal chart computed by the calculation core, as a French table or
-// as JSON. Everything is computed and formatted before anything is written, so that a failure
-// leaves standard output empty.
+// as JSON, with the transits and progressions of a working date on request. Everything is
+// computed and formatted before anything is written, so that a failure leaves standard
+// output empty. The chart takes the natal settings of the store (or of the --settings
+// profile); its options override them.
 #include "command.h"
+
+#include "chart_json.h"
 
 #include "calc/aspects.h"
 #include "calc/enums.h"
@@ -24,7 +28,8 @@ namespace {
 
 constexpr const char* kSynopsis =
     "chart --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--houses placide|campanus|regiomontanus|"
-    "egales|aucune] [--lilith corrigee|moyenne] [--retro-noeuds] [--retro-lilith] [--json]";
+    "egales|aucune] [--lilith corrigee|moyenne] [--retro-noeuds] [--retro-lilith] "
+    "[--working-date AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
 
 struct Options {
     int annee = 0, mois = 0, jour = 0, heure = 0, minute = 0, seconde = 0;
@@ -107,9 +112,8 @@ double LitCoordonnee(const std::string& t, bool latitude)
     return valeur;
 }
 
-Options LitOptions(const std::vector<std::string>& args)
+Options LitOptions(const std::vector<std::string>& args, Options o)
 {
-    Options o;
     bool ut = false, lat = false, lon = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string nom = args[i];
@@ -180,6 +184,7 @@ struct Theme {
     double dateHeure = 0.0, t = 0.0, jj = 0.0, ramc = 0.0;
     ParAstre<bool> astres{};
     ParAstre<double> plBel{};
+    ParAstre<int> niveaux{};
     LatitudesPlanetes plLat{};
     DrapeauxRetro retro{};
     ParAstre<double> vitesses{};
@@ -193,7 +198,7 @@ struct Theme {
     GrilleAspects grille{};
 };
 
-Theme Calcule(const Options& o)
+Theme Calcule(const Options& o, const ParametresTheme& reglages)
 {
     Theme th;
     th.dateHeure = EncodeDateHeure(o.annee, o.mois, o.jour, o.heure, o.minute, o.seconde);
@@ -201,7 +206,7 @@ Theme Calcule(const Options& o)
     th.t = DateHeureVersT(th.dateHeure);
     const double phi = Radians(o.latitude);
     const double l = Radians(o.longitude);
-    th.astres = AstresVisiblesParDefaut;
+    th.astres = reglages.AstresVisibles;
     th.avecMaisons = o.maisons != dmAuc;
     if (!th.avecMaisons)
         th.astres[plFor] = false; // Fortune needs the Ascendant
@@ -212,24 +217,24 @@ Theme Calcule(const Options& o)
         CalParts(th.plBel[plFor], th.plBel[plLun], th.plBel[plSol], th.msBel[msMaison1]);
         // Only the parts whose bodies are computed are written; mark the others.
         for (std::size_t p = 0; p < NbParts; ++p)
-            th.parts[p] = PartsVisiblesParDefaut[p] &&
+            th.parts[p] = reglages.PartsVisibles[p] &&
                           PartDisponible(static_cast<TPart>(p), true, th.astres);
         CalPaBel(th.plBel, th.msBel, th.paBel, th.parts, th.astres);
-        // Points with a formula, among those shown by default.
+        // Points with a formula, among those shown.
         for (TPointAstro p : {ptZen, ptNad, ptGai, ptIll, ptAsk, ptRed})
-            th.points[p] = PointsVisiblesParDefaut[p];
+            th.points[p] = reglages.PointsVisibles[p];
         CalPtBel(th.plBel, th.msBel, th.ptBel, th.points);
     }
     CalVitessesRetro(th.astres, th.retro, th.vitesses, o.lilith, th.dateHeure);
     CalEquatoriales(th.plLat, th.plBel, th.ascDroite, th.declinaison);
+    DecalePlanetes(th.astres, th.plBel, th.niveaux);
 
-    OrbesTheme orbes;
-    orbes.parAspect = OrbesEnRadians(OrbesParDefaut);
-    ParAstreGrille<bool> avec = AvecParDefaut;
+    const OrbesTheme orbes = OrbesDuTheme(reglages);
+    ParAstreGrille<bool> avec = reglages.AspectsAvec;
     if (!th.avecMaisons)
         avec[avMaison01] = avec[avMaison10] = false;
     CalGrilleTheme(th.plBel, th.msBel[msMaison1], th.msBel[msMaison10], th.astres, avec,
-                   AspectsVisiblesParDefaut, orbes, th.grille);
+                   reglages.AspectsVisibles, orbes, th.grille);
     return th;
 }
 
@@ -258,7 +263,7 @@ bool Retrograde(const Theme& th, int astre)
     return astre >= plMer && astre <= plLil && th.retro[IndiceRetro(static_cast<TAstre>(astre))];
 }
 
-std::string Json(const Options& o, const Theme& th)
+std::string Json(const Options& o, const Theme& th, const std::string& anneaux)
 {
     static const char* const lilith[] = {"corrigee", "moyenne"};
     std::string j = "{\"ut\": \"" + TexteUT(o) + "\", \"T\": " + Nombre(th.t) + ", \"jd\": " + Nombre(th.jj) +
@@ -266,7 +271,8 @@ std::string Json(const Options& o, const Theme& th)
                     ", \"lilith\": \"" + lilith[o.lilith == llMoyenne ? 1 : 0] + "\", \"bodies\": [";
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool calcule = th.astres[i];
-        const bool planete = i < static_cast<int>(NbPlanetes);
+        // A body the settings hide has no values at all.
+        const bool planete = calcule && i < static_cast<int>(NbPlanetes);
         j += i ? ", " : "";
         j += "{\"id\": \"" + std::string(IdentsAstres[i]) + "\"";
         j += ", \"lon\": " + (calcule ? Nombre(Degres(th.plBel[i])) : "null");
@@ -275,8 +281,8 @@ std::string Json(const Options& o, const Theme& th)
         j += ", \"decl\": " + (planete ? Nombre(Degres(th.declinaison[i])) : "null");
         j += ", \"speed\": " + (calcule ? Nombre(Degres(th.vitesses[i])) : "null");
         j += ", \"retro\": ";
-        j += (i == plSol || i == plLun || i == plFor) ? "null" : (Retrograde(th, i) ? "true" : "false");
-        j += "}";
+        j += (!calcule || i == plSol || i == plLun || i == plFor) ? "null" : (Retrograde(th, i) ? "true" : "false");
+        j += ", \"level\": " + (calcule ? std::to_string(th.niveaux[i]) : std::string("null")) + "}";
     }
     j += "], \"cusps\": ";
     if (th.avecMaisons) {
@@ -308,7 +314,7 @@ std::string Json(const Options& o, const Theme& th)
             j += (c ? ", " : "") + std::to_string(th.grille[r][c]);
         j += "]";
     }
-    j += "]}\n";
+    j += "]" + anneaux + "}\n";
     return j;
 }
 
@@ -404,9 +410,30 @@ int Chart(const std::vector<std::string>& args)
                       << "  --ut : temps universel, secondes facultatives\n";
             return 0;
         }
-    const Options o = LitOptions(args);
-    const Theme th = Calcule(o);
-    const std::string sortie = o.json ? Json(o, th) : Table(o, th);
+    // The working date and the settings profile first: the profile gives the defaults
+    // of the other options.
+    const OptionsAnneaux anneaux = ExtraitOptionsAnneaux(args);
+    const SourceReglagesReg source(MagasinCli(anneaux.reglages));
+    ParametresTheme reglages = LireParametresTheme(source, 0);
+    Options depart;
+    depart.maisons = reglages.SystemeMaisons;
+    depart.lilith = reglages.LilithCal;
+    depart.retro = OptionsRetro{reglages.RetroNoeuds, reglages.RetroLilith};
+    const Options o = LitOptions(anneaux.reste, depart);
+    reglages.SystemeMaisons = o.maisons;
+    reglages.LilithCal = o.lilith;
+    reglages.RetroNoeuds = o.retro.retroNoeuds;
+    reglages.RetroLilith = o.retro.retroLilith;
+    ConnecterJournalTheme();
+    const Theme th = Calcule(o, reglages);
+    std::string sortie;
+    if (anneaux.dateTravail) {
+        const kelvarinth::Theme mobiles =
+            CalculeAnneaux(th.t, o.latitude, o.longitude, reglages, *anneaux.dateTravail);
+        sortie = o.json ? Json(o, th, JsonAnneaux(mobiles)) : Table(o, th) + TexteAnneaux(mobiles);
+    } else {
+        sortie = o.json ? Json(o, th, "") : Table(o, th);
+    }
     std::cout << sortie << std::flush;
     return std::cout ? 0 : 1;
 }

@@ -1,0 +1,93 @@
+// kelvarinth-cli composite: the composite chart of two persons (midpoints of their bodies
+// and houses), as a French table or as JSON.
+#include "chart_json.h"
+
+#include "chart/derives.h"
+
+namespace kelvarinth::cli {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    "composite --a-ut AAAA-MM-JJTHH:MM[:SS] --a-lat LAT --a-lon LON --b-ut AAAA-MM-JJTHH:MM[:SS] "
+    "--b-lat LAT --b-lon LON [--settings FICHIER.ini] [--json]";
+
+struct Naissance {
+    double ut = 0.0, lat = 0.0, lon = 0.0;
+    bool aUt = false, aLat = false, aLon = false;
+};
+
+int Composite(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
+                      << "  --a-… et --b-… : naissance (temps universel) et lieu natal de chaque personne\n"
+                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+            return 0;
+        }
+    Naissance n[2];
+    OptionsCommunes communes;
+    LecteurOptions l(args);
+    std::string nom;
+    while (l.Suivante(nom)) {
+        if (LitOptionCommune(l, nom, communes))
+            continue;
+        const bool pourA = nom.rfind("--a-", 0) == 0, pourB = nom.rfind("--b-", 0) == 0;
+        if (!pourA && !pourB)
+            l.Inconnue();
+        Naissance& x = n[pourA ? 0 : 1];
+        const std::string champ = nom.substr(4);
+        if (champ == "ut") {
+            x.ut = LitDateHeure(l.Valeur(), nom);
+            x.aUt = true;
+        } else if (champ == "lat") {
+            x.lat = LitCoordonneeOption(l.Valeur(), true, nom);
+            x.aLat = true;
+        } else if (champ == "lon") {
+            x.lon = LitCoordonneeOption(l.Valeur(), false, nom);
+            x.aLon = true;
+        } else {
+            l.Inconnue();
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const std::string p = k ? "--b-" : "--a-";
+        if (!n[k].aUt || !n[k].aLat || !n[k].aLon)
+            throw UsageError("option obligatoire manquante : " + p + (!n[k].aUt ? "ut" : !n[k].aLat ? "lat" : "lon"));
+    }
+
+    const TFmReg magasin = MagasinCli(communes.reglages);
+    const SourceReglagesReg source(magasin);
+    ConnecterJournalTheme();
+    Theme th;
+    th.Reglages = LireParametresTheme(source, 5);
+    th.Affichage.AspectsNatal = true;
+    InitThemeComposite(th, PersonneCli(n[0].ut, n[0].lat, n[0].lon, n[0].lat, n[0].lon),
+                       PersonneCli(n[1].ut, n[1].lat, n[1].lon, n[1].lat, n[1].lon), MaintenantTU());
+    th.LieuA = LieuDepuisDegres(n[0].lat, n[0].lon);
+    th.LieuB = LieuDepuisDegres(n[1].lat, n[1].lon);
+    CalculeThemeComposite(th);
+
+    std::string sortie;
+    if (communes.json) {
+        auto personne = [](const Naissance& x) {
+            return "{\"ut\": \"" + TexteISO(x.ut) + "\", \"lat\": " + NombreJson(x.lat) + ", \"lon\": " +
+                   NombreJson(x.lon) + "}";
+        };
+        sortie = JsonTheme(th, "\"a\": " + personne(n[0]) + ", \"b\": " + personne(n[1]) + ", ", false, false);
+    } else {
+        sortie = "Thème composite\n";
+        for (int k = 0; k < 2; ++k)
+            sortie += std::string(k ? "B" : "A") + " : naissance " + TexteDateTU(n[k].ut) + ", " +
+                      TexteLieu(n[k].lat, n[k].lon) + "\n";
+        sortie += TexteTheme(th, false);
+    }
+    return Ecrit(sortie);
+}
+
+const Register enregistrement("composite", kSynopsis, Composite);
+
+} // namespace
+
+} // namespace kelvarinth::cli

@@ -1,0 +1,86 @@
+// kelvarinth-cli progressed: the progressed chart of a date (N days after birth for N whole
+// years of life), at the natal place, as a French table or as JSON.
+#include "chart_json.h"
+
+#include "chart/derives.h"
+
+namespace kelvarinth::cli {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    "progressed --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--at AAAA-MM-JJTHH:MM[:SS]] "
+    "[--settings FICHIER.ini] [--json]";
+
+int Progresse(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
+                      << "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
+                      << "  --at : date du thème progressé (par défaut maintenant)\n"
+                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+            return 0;
+        }
+    double ut = 0.0, lat = 0.0, lon = 0.0;
+    std::optional<double> date;
+    OptionsCommunes communes;
+    bool aUt = false, aLat = false, aLon = false;
+    LecteurOptions l(args);
+    std::string nom;
+    while (l.Suivante(nom)) {
+        if (LitOptionCommune(l, nom, communes))
+            continue;
+        if (nom == "--ut") {
+            ut = LitDateHeure(l.Valeur(), nom);
+            aUt = true;
+        } else if (nom == "--lat") {
+            lat = LitCoordonneeOption(l.Valeur(), true, nom);
+            aLat = true;
+        } else if (nom == "--lon") {
+            lon = LitCoordonneeOption(l.Valeur(), false, nom);
+            aLon = true;
+        } else if (nom == "--at") {
+            date = LitDateHeure(l.Valeur(), nom);
+        } else {
+            l.Inconnue();
+        }
+    }
+    if (!aUt || !aLat || !aLon)
+        throw UsageError(std::string("option obligatoire manquante : ") + (!aUt ? "--ut" : !aLat ? "--lat" : "--lon"));
+
+    const TFmReg magasin = MagasinCli(communes.reglages);
+    const SourceReglagesReg source(magasin);
+    ConnecterJournalTheme();
+    const PersonneTheme etre = PersonneCli(ut, lat, lon, lat, lon);
+    const double dateTravail = date.value_or(MaintenantTU());
+
+    Theme th;
+    th.Reglages = LireParametresTheme(source, 9);
+    th.Affichage.AspectsNatal = true;
+    InitThemeProgresse(th, etre, dateTravail);
+    th.Lieu = LieuDepuisDegres(lat, lon);
+    CalculeThemeGraphique(th);
+
+    const int age = static_cast<int>(AnneesEntieresEntre(DateHeureVersT(dateTravail), etre.SiecleNatal));
+    std::string sortie;
+    if (communes.json) {
+        sortie = JsonTheme(th,
+                           "\"at\": \"" + TexteISO(dateTravail) + "\", \"age\": " + std::to_string(age) +
+                               ", \"years\": [" + std::to_string(th.Annee1) + ", " + std::to_string(th.Annee2) + "], ",
+                           true, true);
+    } else {
+        sortie = "Thème progressé " + std::to_string(th.Annee1) + "/" + std::to_string(th.Annee2) + " (" +
+                 std::to_string(age) + (std::abs(age) < 2 ? " an" : " ans") + ") : instant progressé " +
+                 TexteDateTU(TVersDateHeure(th.SiecleTheme)) + "\n";
+        sortie += "Naissance " + TexteDateTU(ut) + ", " + TexteLieu(lat, lon) + "\n";
+        sortie += TexteTheme(th, true);
+    }
+    return Ecrit(sortie);
+}
+
+const Register enregistrement("progressed", kSynopsis, Progresse);
+
+} // namespace
+
+} // namespace kelvarinth::cli

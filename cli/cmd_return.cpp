@@ -1,0 +1,123 @@
+// kelvarinth-cli return: the solar or lunar return of a working date, its instant and its
+// chart at the place of residence, as a French table or as JSON.
+#include "chart_json.h"
+
+#include "chart/derives.h"
+
+namespace kelvarinth::cli {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    "return solaire|lunaire --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--res-lat LAT --res-lon LON] "
+    "[--from AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
+
+struct Options {
+    bool solaire = true;
+    double ut = 0.0;
+    double lat = 0.0, lon = 0.0;
+    std::optional<double> resLat, resLon;
+    std::optional<double> depuis;
+    OptionsCommunes communes;
+};
+
+Options LitOptions(const std::vector<std::string>& args)
+{
+    Options o;
+    if (args.empty() || (args[0] != "solaire" && args[0] != "lunaire"))
+        throw UsageError("préciser « solaire » ou « lunaire » (voir kelvarinth-cli return --help)");
+    o.solaire = args[0] == "solaire";
+    const std::vector<std::string> reste(args.begin() + 1, args.end());
+    LecteurOptions l(reste);
+    bool ut = false, lat = false, lon = false;
+    std::string nom;
+    while (l.Suivante(nom)) {
+        if (LitOptionCommune(l, nom, o.communes))
+            continue;
+        if (nom == "--ut") {
+            o.ut = LitDateHeure(l.Valeur(), nom);
+            ut = true;
+        } else if (nom == "--lat") {
+            o.lat = LitCoordonneeOption(l.Valeur(), true, nom);
+            lat = true;
+        } else if (nom == "--lon") {
+            o.lon = LitCoordonneeOption(l.Valeur(), false, nom);
+            lon = true;
+        } else if (nom == "--res-lat") {
+            o.resLat = LitCoordonneeOption(l.Valeur(), true, nom);
+        } else if (nom == "--res-lon") {
+            o.resLon = LitCoordonneeOption(l.Valeur(), false, nom);
+        } else if (nom == "--from") {
+            o.depuis = LitDateHeure(l.Valeur(), nom);
+        } else {
+            l.Inconnue();
+        }
+    }
+    if (!ut || !lat || !lon)
+        throw UsageError(std::string("option obligatoire manquante : ") + (!ut ? "--ut" : !lat ? "--lat" : "--lon"));
+    if (o.resLat.has_value() != o.resLon.has_value())
+        throw UsageError("--res-lat et --res-lon vont ensemble");
+    return o;
+}
+
+int Retour(const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
+                      << "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
+                      << "  --res-lat, --res-lon : lieu de résidence (par défaut le lieu natal)\n"
+                      << "  --from : date de travail (par défaut maintenant) ; la révolution cherchée est\n"
+                      << "           celle de l'année (ou du mois lunaire) en cours à cette date\n"
+                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+            return 0;
+        }
+    const Options o = LitOptions(args);
+    const TFmReg magasin = MagasinCli(o.communes.reglages);
+    const SourceReglagesReg source(magasin);
+    ConnecterJournalTheme();
+
+    const double resLat = o.resLat.value_or(o.lat), resLon = o.resLon.value_or(o.lon);
+    const PersonneTheme etre = PersonneCli(o.ut, o.lat, o.lon, resLat, resLon);
+    const double depuis = o.depuis.value_or(MaintenantTU());
+
+    Theme th;
+    th.Reglages = LireParametresTheme(source, o.solaire ? 4 : 7);
+    th.Affichage = LireAffichageRevolution(source);
+    if (o.solaire) {
+        InitRevolutionSolaire(th, etre, depuis);
+    } else {
+        // The lunar return comes back to the natal Moon.
+        Theme natal;
+        natal.Reglages = LireParametresTheme(source, 0);
+        InitThemeNatal(natal, etre, depuis);
+        natal.Lieu = LieuDepuisDegres(o.lat, o.lon);
+        CalTheme(natal);
+        InitRevolutionLunaire(th, natal, depuis);
+    }
+    th.Lieu = LieuDepuisDegres(resLat, resLon);
+    CalculeThemeGraphique(th);
+
+    const char* genre = o.solaire ? "solaire" : "lunaire";
+    std::string sortie;
+    if (o.communes.json) {
+        sortie = JsonTheme(th,
+                           std::string("\"return\": \"") + genre + "\", \"from\": \"" + TexteISO(depuis) +
+                               "\", \"years\": [" + std::to_string(th.Annee1) + ", " + std::to_string(th.Annee2) +
+                               "], ",
+                           true, true);
+    } else {
+        sortie = std::string("Révolution ") + genre + " " + std::to_string(th.Annee1) + "/" +
+                 std::to_string(th.Annee2) + " : " + TexteDateTU(TVersDateHeure(th.SiecleTheme)) + "\n";
+        sortie += "Naissance " + TexteDateTU(o.ut) + ", " + TexteLieu(o.lat, o.lon) + "\n";
+        sortie += "Résidence : " + TexteLieu(resLat, resLon) + "; recherche depuis le " + TexteDateTU(depuis) + "\n";
+        sortie += TexteTheme(th, true);
+    }
+    return Ecrit(sortie);
+}
+
+const Register enregistrement("return", kSynopsis, Retour);
+
+} // namespace
+
+} // namespace kelvarinth::cli
