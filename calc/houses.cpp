@@ -1,5 +1,6 @@
 #include "calc/houses.h"
 
+#include "calc/sincos.h"
 #include "calc/timeangles.h"
 
 #include <cmath>
@@ -16,58 +17,77 @@ constexpr double kRegiomontanus[4] = {0.5, 0.866025403, 0.866025403, 0.5};
 constexpr double kCampanusPole[4] = {0.5, 0.866025403, 0.866025403, 0.5};
 constexpr double kCampanusDecalage[4] = {0.866025403, 0.5, 0.5, 0.866025403};
 constexpr double kDecalages[4] = {-kPi / 3.0, -kPi / 6.0, kPi / 6.0, kPi / 3.0};
+// Their sines and cosines: each argument RAMC + offset comes by angle addition.
+const SinCos kSinCosDecalages[4] = {SinCosDe(kDecalages[0]), SinCosDe(kDecalages[1]),
+                                    SinCosDe(kDecalages[2]), SinCosDe(kDecalages[3])};
 
-} // namespace
-
-double CalAscendant(double psi, double r)
+// The Ascendant-type function from tan(psi) and the sine and cosine of r.
+double Ascendant(double tanPsi, SinCos r)
 {
-    const double cr = std::cos(r);
-    const double c = std::tan(psi) * SinEps + std::sin(r) * CosEps;
+    const double c = tanPsi * SinEps + r.s * CosEps;
     if (c == 0.0)
         // The horizon passes through the solstitial colure: both one-sided limits agree.
-        return cr >= 0.0 ? kDemiPi : 3.0 * kDemiPi;
-    double lambda = std::atan(-cr / c);
+        return r.c >= 0.0 ? kDemiPi : 3.0 * kDemiPi;
+    double lambda = std::atan(-r.c / c);
     if (c > 0.0)
         lambda += kPi;
     return Centrer(lambda);
 }
 
-double CalMilieuCiel(double ramc)
+double MilieuCiel(SinCos ramc)
 {
-    double mc = std::atan(std::tan(ramc) / CosEps);
-    if (std::cos(ramc) < 0.0)
+    double mc = std::atan((ramc.s / ramc.c) / CosEps);
+    if (ramc.c < 0.0)
         mc += kPi;
     return Centrer(mc);
 }
 
+} // namespace
+
+double CalAscendant(double psi, double r)
+{
+    return Ascendant(std::tan(psi), SinCosDe(r));
+}
+
+double CalMilieuCiel(double ramc)
+{
+    return MilieuCiel(SinCosDe(ramc));
+}
+
 void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, double phi, double ramc)
 {
-    msBel[msMaison1] = CalAscendant(phi, ramc);
+    // One sine and cosine of the RAMC serves every cusp; the poles enter only through their
+    // tangent (tan(atan x) is x, tan(asin x) is x / sqrt(1 - x^2)), so that each cusp costs
+    // one arctangent.
+    const SinCos R = SinCosDe(ramc);
+    const double tanPhi = std::tan(phi);
+    msBel[msMaison1] = Ascendant(tanPhi, R);
     if (code == dmEga) {
         for (int k = 1; k < 12; ++k)
             msBel[k] = Centrer(msBel[msMaison1] + k * (kPi / 6.0));
     } else {
         if (code == dmPla || code == dmReg) {
             const double* facteurs = code == dmPla ? kPlacide : kRegiomontanus;
-            const double tanPhi = std::tan(phi);
-            for (int j = 0; j < 4; ++j) {
-                const double psi = std::atan(tanPhi * facteurs[j]);
-                msBel[kCuspesIntermediaires[j]] = CalAscendant(psi, ramc + kDecalages[j]);
-            }
+            for (int j = 0; j < 4; ++j)
+                msBel[kCuspesIntermediaires[j]] =
+                    Ascendant(tanPhi * facteurs[j], Somme(R, kSinCosDecalages[j]));
         } else if (code == dmCam) {
             const double sinPhi = std::sin(phi);
             for (int j = 0; j < 4; ++j) {
-                const double psi = std::asin(sinPhi * kCampanusPole[j]);
-                const double decalage = std::asin(kCampanusDecalage[j] / std::cos(psi));
-                const double r = j < 2 ? ramc - decalage : ramc + decalage;
-                msBel[kCuspesIntermediaires[j]] = CalAscendant(psi, r);
+                // psi = asin(sin phi k1), then the offset asin(k1' / cos psi).
+                const double sinPsi = sinPhi * kCampanusPole[j];
+                const double cosPsi = std::sqrt(1.0 - sinPsi * sinPsi);
+                const double sinDec = kCampanusDecalage[j] / cosPsi;
+                const SinCos decalage{sinDec, std::sqrt(1.0 - sinDec * sinDec)};
+                const SinCos r = j < 2 ? Difference(R, decalage) : Somme(R, decalage);
+                msBel[kCuspesIntermediaires[j]] = Ascendant(sinPsi / cosPsi, r);
             }
         } else {
             // No poles: every intermediate cusp is the Ascendant.
             for (int j = 0; j < 4; ++j)
                 msBel[kCuspesIntermediaires[j]] = msBel[msMaison1];
         }
-        msBel[msMaison10] = CalMilieuCiel(ramc);
+        msBel[msMaison10] = MilieuCiel(R);
         msBel[msMaison4] = Centrer(msBel[msMaison10] + kPi);
         msBel[msMaison5] = Centrer(msBel[msMaison11] + kPi);
         msBel[msMaison6] = Centrer(msBel[msMaison12] + kPi);

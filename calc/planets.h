@@ -4,6 +4,7 @@
 #pragma once
 
 #include "calc/enums.h"
+#include "calc/sincos.h"
 
 namespace kelvarinth {
 
@@ -34,6 +35,22 @@ PositionGeocentrique CalPluton(double t, double xSol, double ySol);
 
 // plMer .. plPlu by index; any other body is a programming error (std::invalid_argument).
 PositionGeocentrique CalPlanete(TAstre planete, double t, double xSol, double ySol);
+
+// Arguments shared by the planets of one pass, each evaluated once: the time in both scales,
+// the sines and cosines of the mean anomalies common to the series of Mars, Uranus and
+// Neptune, and of the Jupiter-Saturn great inequality. Only those the requested planets
+// use are filled.
+struct ArgumentsPlanetes {
+    double t = 0.0;  // centuries from J2000
+    double d = 0.0;  // centuries from 1900 January 0.5
+    SinCos g2, g3, g5, g6, g7, g8;
+    SinCos G;
+};
+// Arguments for the planets flagged among plMer .. plPlu (other flags are ignored).
+ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes);
+// One planet from arguments prepared for it (std::invalid_argument outside plMer .. plPlu).
+PositionGeocentrique CalPlanete(TAstre planete, const ArgumentsPlanetes& arguments, double xSol,
+                                double ySol);
 
 // Longitude of the true North node, [0, 2pi). The South node is opposite.
 double CalNoeudNord(double t);

@@ -18,13 +18,20 @@ void CalLgLt(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlan
         if (astres[plLun])
             latitudes[plLun] = CalLuneLatitude(t);
     }
-    for (int i = plMer; i <= plPlu; ++i) {
-        if (!astres[i])
-            continue;
-        const PositionGeocentrique p =
-            CalPlanete(static_cast<TAstre>(i), t, soleil.x, soleil.y);
-        longitudes[i] = p.lambda;
-        latitudes[i] = p.beta;
+    bool planetes = false;
+    for (int i = plMer; i <= plPlu; ++i)
+        planetes = planetes || astres[i];
+    if (planetes) {
+        // Mean anomalies common to several series, evaluated once for the whole pass.
+        const ArgumentsPlanetes arguments = CalArgumentsPlanetes(t, astres);
+        for (int i = plMer; i <= plPlu; ++i) {
+            if (!astres[i])
+                continue;
+            const PositionGeocentrique p =
+                CalPlanete(static_cast<TAstre>(i), arguments, soleil.x, soleil.y);
+            longitudes[i] = p.lambda;
+            latitudes[i] = p.beta;
+        }
     }
     if (astres[plNor] || astres[plSud]) {
         const double nord = CalNoeudNord(t);

@@ -6,19 +6,74 @@
 
 namespace kelvarinth {
 
+namespace {
+
+// Longitude of the perigee at J2000; the perigee moves by under 0.3 rad in ten centuries.
+constexpr double kPerigee0 = 4.93818827;
+const SinCos kSinCosPerigee0 = SinCosDe(kPerigee0);
+
+// E = M + x for x = e sin(M + x) when |x| reaches 0.24 or more: plain library calls.
+AnomalieExcentrique KeplerLibrairie(SinCos m, double e, double x, int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+        x = e * SinSomme(m, SinCosDe(x));
+    return {x, Somme(m, SinCosDe(x))};
+}
+
+} // namespace
+
+AnomalieExcentrique KeplerSubstitutions(SinCos m, double e)
+{
+    // E0 = M gives x1 = e sin M; nine more rounds, each on sin(M + x) by angle addition.
+    double x = e * m.s;
+    if (!(std::fabs(e) <= 0.24))
+        return KeplerLibrairie(m, e, x, 9);
+    SinCos E;
+    double avant = 0.0;
+    for (int i = 0; i < 9; ++i) {
+        E = Somme(m, SinCosPetitCourt(x));
+        avant = x;
+        x = e * E.s;
+    }
+    // sin and cos of M + x10 from those of M + x9: the step is below 1e-7, its cube negligible.
+    const double h = x - avant;
+    const double h2 = 0.5 * h * h;
+    return {x, {E.s + h * E.c - h2 * E.s, E.c - h * E.s - h2 * E.c}};
+}
+
+AnomalieExcentrique KeplerNewton(SinCos m, double e)
+{
+    // First Newton step from x = 0 in closed form; its error is about e^3/2.
+    double x = e * m.s / (1.0 - e * m.c);
+    if (!(std::fabs(e) <= 0.24))
+        return KeplerLibrairie(m, e, x, 12);
+    for (int i = 0; i < 8; ++i) {
+        const SinCos E = Somme(m, SinCosPetitCourt(x));
+        const double dx = (x - e * E.s) / (1.0 - e * E.c);
+        x -= dx;
+        // Quadratic convergence: once the step is below 1e-10 the root is reached to 1e-20,
+        // and sin, cos of the last step follow from the first order.
+        if (std::fabs(dx) < 1e-10)
+            return {x, {E.s - dx * E.c, E.c + dx * E.s}};
+    }
+    return {x, Somme(m, SinCosDe(x))};
+}
+
+double AnomalieVraie(SinCos E, double e)
+{
+    // tan(E/2) by whichever half-angle form does not cancel.
+    const double demi = E.c >= 0.0 ? E.s / (1.0 + E.c) : (1.0 - E.c) / E.s;
+    return 2.0 * std::atan(demi * std::sqrt((1.0 + e) / (1.0 - e)));
+}
+
 SolutionKepler ResoutKepler(double M, double a, double e)
 {
-    SolutionKepler k;
-    double E = M;
-    // A fixed count keeps the result identical on every platform; ten rounds are ample
-    // for the eccentricities met here (at most Mercury's 0.206).
-    for (int i = 0; i < 10; ++i)
-        E = M + e * std::sin(E);
-    k.E = E;
-    // atan, not atan2: the tangent of the half angle keeps the quadrant.
-    k.v = 2.0 * std::atan(std::tan(E / 2.0) * std::sqrt((1.0 + e) / (1.0 - e)));
-    k.r = a * (1.0 - e * std::cos(E));
-    return k;
+    const AnomalieExcentrique k = KeplerSubstitutions(SinCosDe(M), e);
+    SolutionKepler s;
+    s.E = M + k.x;
+    s.v = AnomalieVraie(k.E, e);
+    s.r = a * (1.0 - e * k.E.c);
+    return s;
 }
 
 PositionSoleil CalSoleil(double t, bool apparent)
@@ -27,13 +82,17 @@ PositionSoleil CalSoleil(double t, bool apparent)
     s.M = 6.24006001 + 628.303111 * t;
     s.e = 0.016708617 - 4.2e-5 * t;
     const double a = 1.00000102;
-    const double perigee = 4.93818827 + 0.028855642 * t;
-    const SolutionKepler k = ResoutKepler(s.M, a, s.e);
-    s.E = k.E;
-    const double geometrique = Centrer(k.v + perigee);
+    const double perigee = kPerigee0 + 0.028855642 * t;
+    const AnomalieExcentrique k = KeplerNewton(SinCosDe(s.M), s.e);
+    s.E = s.M + k.x;
+    const double geometrique = Centrer(AnomalieVraie(k.E, s.e) + perigee);
     s.beta = 0.0;
-    s.x = k.r * std::cos(geometrique);
-    s.y = k.r * std::sin(geometrique);
+    // r cos v = a (cos E - e), r sin v = a sqrt(1 - e^2) sin E, turned by the perigee.
+    const double rcv = a * (k.E.c - s.e);
+    const double rsv = a * std::sqrt(1.0 - s.e * s.e) * k.E.s;
+    const SinCos w = SinCosVoisin(kSinCosPerigee0, perigee - kPerigee0);
+    s.x = rcv * w.c - rsv * w.s;
+    s.y = rsv * w.c + rcv * w.s;
     if (apparent) {
         const double d = t + 1.0;
         s.lambda = Centrer(geometrique - 9.930923444e-5

@@ -2,6 +2,8 @@
 // Callable alone: the solar-return and lunation searches call it at every step.
 #pragma once
 
+#include "calc/sincos.h"
+
 namespace kelvarinth {
 
 // Solution of Kepler's equation by a fixed number of substitutions.
@@ -14,6 +16,20 @@ struct SolutionKepler {
 // E = M, then exactly ten rounds of E <- M + e sin E (no convergence test);
 // v = 2 atan(tan(E/2) sqrt((1+e)/(1-e))); r = a (1 - e cos E).
 SolutionKepler ResoutKepler(double M, double a, double e);
+
+// Kepler's equation from the sine and cosine of the mean anomaly M: E = M + x, with the sine
+// and cosine of E, without a library call (|e| <= 0.24).
+struct AnomalieExcentrique {
+    double x = 0.0;
+    SinCos E;
+};
+// The ten substitutions E <- M + e sin E themselves: for Mercury's eccentricity they stop
+// up to 5e-9 rad short of the root, and the theory is what they give.
+AnomalieExcentrique KeplerSubstitutions(SinCos m, double e);
+// The root, by Newton's method: for e <= 0.06 ten substitutions are within 1e-14 of it.
+AnomalieExcentrique KeplerNewton(SinCos m, double e);
+// True anomaly in (-pi, pi]: 2 atan(tan(E/2) sqrt((1+e)/(1-e))), tan(E/2) from sin and cos.
+double AnomalieVraie(SinCos E, double e);
 
 struct PositionSoleil {
     double lambda = 0.0;  // longitude, [0, 2pi): apparent or geometric as asked

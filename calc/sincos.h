@@ -1,0 +1,97 @@
+// Sine and cosine of one angle held together, so that sums and multiples of angles come from
+// products (angle addition) instead of new calls to the mathematical library. Used inside
+// the position and house routines; a pass evaluates each fundamental argument once.
+#pragma once
+
+#include <cmath>
+
+namespace kelvarinth {
+
+// The point (cos a, sin a) of angle a.
+struct SinCos {
+    double s = 0.0;
+    double c = 1.0;
+};
+
+// One library call: the compiler merges the two into sincos.
+inline SinCos SinCosDe(double a)
+{
+    return {std::sin(a), std::cos(a)};
+}
+
+// a + b
+inline SinCos Somme(SinCos a, SinCos b)
+{
+    return {a.s * b.c + a.c * b.s, a.c * b.c - a.s * b.s};
+}
+
+// a - b
+inline SinCos Difference(SinCos a, SinCos b)
+{
+    return {a.s * b.c - a.c * b.s, a.c * b.c + a.s * b.s};
+}
+
+// -a
+inline SinCos Oppose(SinCos a)
+{
+    return {-a.s, a.c};
+}
+
+// 2a
+inline SinCos Double(SinCos a)
+{
+    return {2.0 * a.s * a.c, (a.c - a.s) * (a.c + a.s)};
+}
+
+// sin(a + b) and sin(a - b) alone, for the last factor of a series term.
+inline double SinSomme(SinCos a, SinCos b)
+{
+    return a.s * b.c + a.c * b.s;
+}
+inline double SinDifference(SinCos a, SinCos b)
+{
+    return a.s * b.c - a.c * b.s;
+}
+inline double CosSomme(SinCos a, SinCos b)
+{
+    return a.c * b.c - a.s * b.s;
+}
+inline double CosDifference(SinCos a, SinCos b)
+{
+    return a.c * b.c + a.s * b.s;
+}
+
+// Sine and cosine of a small angle, |x| <= 0.5, by their Taylor series to x^15 and x^16: the
+// first term left out is below 6e-21, far under the rounding of the result.
+inline SinCos SinCosPetit(double x)
+{
+    const double z = x * x;
+    const double s = x * (1.0 + z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0
+                     + z * (1.0 / 362880.0 + z * (-1.0 / 39916800.0 + z * (1.0 / 6227020800.0
+                     + z * (-1.0 / 1307674368000.0))))))));
+    const double c = 1.0 + z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0
+                     + z * (-1.0 / 3628800.0 + z * (1.0 / 479001600.0 + z * (-1.0 / 87178291200.0
+                     + z * (1.0 / 20922789888000.0))))))));
+    return {s, c};
+}
+
+// The same for |x| <= 0.25 (Kepler's equation, to x^11 and x^12: first term left out below
+// 3e-18).
+inline SinCos SinCosPetitCourt(double x)
+{
+    const double z = x * x;
+    const double s = x * (1.0 + z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0
+                     + z * (1.0 / 362880.0 + z * (-1.0 / 39916800.0))))));
+    const double c = 1.0 + z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0
+                     + z * (-1.0 / 3628800.0 + z * (1.0 / 479001600.0))))));
+    return {s, c};
+}
+
+// Angle a0 + x with sin and cos of a0 known and x usually small (a slowly moving element
+// near its value at J2000); far from J2000 the library is called for x.
+inline SinCos SinCosVoisin(SinCos a0, double x)
+{
+    return Somme(a0, std::fabs(x) <= 0.5 ? SinCosPetit(x) : SinCosDe(x));
+}
+
+} // namespace kelvarinth
