@@ -90,55 +90,149 @@ const char ColonnesEtre[] =
     "NatLongitude, NatLatNord, NatLongEst, RevPaysCode, RevVille, RevLatitude, RevLongitude, RevLatNord, "
     "RevLongEst, Commentaire, JourJulien, IdGroupe";
 
-QVariant Entier(const std::optional<qint32>& v)
+// Steps a statement of the bare SQLite interface to its end; throws ErreurBase.
+void ExecuteInstruction(sqlite3* h, sqlite3_stmt* st)
 {
-    return v ? QVariant(*v) : QVariant(QMetaType::fromType<int>());
+    const int r = sqlite3_step(st);
+    if (r != SQLITE_DONE && r != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(h);
+        const QString texte = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        throw ErreurBase(NatureCodeSqlite(code), texte, code);
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
 }
 
-QVariant Reel(const std::optional<double>& v)
+sqlite3_stmt* PrepareInstruction(sqlite3* h, const QString& sql)
 {
-    return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v3(h, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        throw ErreurBase(NatureCodeSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)),
+                         sqlite3_extended_errcode(h));
+    return st;
+}
+
+// The texts bound to one person's statement, kept alive until it has run.
+struct TextesEtre {
+    QString t[17];
+    int n = 0;
+};
+
+void LieTexte(sqlite3_stmt* st, int i, QString s, TextesEtre& v)
+{
+    QString& r = v.t[v.n++];
+    r = std::move(s);
+    if (r.isEmpty())
+        sqlite3_bind_null(st, i);
+    else
+        sqlite3_bind_text16(st, i, r.utf16(), int(r.size() * qsizetype(sizeof(char16_t))), SQLITE_STATIC);
+}
+
+// Binds the 22 columns of Etre in stored order (data/schema.h), converted as the
+// store keeps them.
+void LieEtre(sqlite3_stmt* st, const Etre& e, TextesEtre& v)
+{
+    sqlite3_bind_int(st, 1, e.IdEtre);
+    LieTexte(st, 2, Alpha(e.Nom, 25), v);
+    LieTexte(st, 3, Alpha(e.Prenom, 20), v);
+    LieTexte(st, 4, Alpha(e.Pseudo, 25), v);
+    LieTexte(st, 5, Alpha(e.Sexe.toUpper(), 1), v);
+    LieTexte(st, 6, TexteHorodatage(e.TpsLegal), v);
+    LieTexte(st, 7, TexteHorodatage(e.TpsUniversel), v);
+    LieTexte(st, 8, Alpha(e.NatPaysCode, 4), v);
+    LieTexte(st, 9, Alpha(e.NatVille, 30), v);
+    LieTexte(st, 10, Alpha(e.NatLatitude, 4), v);
+    LieTexte(st, 11, Alpha(e.NatLongitude, 5), v);
+    sqlite3_bind_int(st, 12, e.NatLatNord ? 1 : 0);
+    sqlite3_bind_int(st, 13, e.NatLongEst ? 1 : 0);
+    LieTexte(st, 14, Alpha(e.RevPaysCode, 4), v);
+    LieTexte(st, 15, Alpha(e.RevVille, 30), v);
+    LieTexte(st, 16, Alpha(e.RevLatitude, 4), v);
+    LieTexte(st, 17, Alpha(e.RevLongitude, 5), v);
+    sqlite3_bind_int(st, 18, e.RevLatNord ? 1 : 0);
+    sqlite3_bind_int(st, 19, e.RevLongEst ? 1 : 0);
+    LieTexte(st, 20, e.Commentaire, v);
+    if (e.JourJulien)
+        sqlite3_bind_double(st, 21, *e.JourJulien);
+    else
+        sqlite3_bind_null(st, 21);
+    if (e.IdGroupe)
+        sqlite3_bind_int(st, 22, *e.IdGroupe);
+    else
+        sqlite3_bind_null(st, 22);
 }
 
 } // namespace
 
-// Statements prepared once per opening and reused. The highest person number is read
-// through SQLite itself: it runs before every new person, and a Qt query would cost
-// as much as the insert.
+// Statements prepared once per opening and reused. The person statements go through
+// SQLite's own interface on the module's connection: an import posts thousands of
+// persons, and Qt's binding layer would cost as much as the inserts themselves.
 struct TMdAstro::Requetes {
-    Requetes(const QSqlDatabase& db, sqlite3* h)
-        : insereEtre(db), modifieEtre(db)
+    explicit Requetes(sqlite3* h_) : h(h_)
     {
-        if (sqlite3_prepare_v2(h, "SELECT max(IdEtre) FROM Etre", -1, &maxEtre, nullptr) != SQLITE_OK)
-            throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_extended_errcode(h));
-        Prepare(insereEtre, QStringLiteral("INSERT INTO Etre (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                .arg(QString::fromLatin1(ColonnesEtre)));
-        Prepare(modifieEtre,
-                QStringLiteral("UPDATE Etre SET IdEtre = ?, Nom = ?, Prenom = ?, Pseudo = ?, Sexe = ?, TpsLegal = ?, "
-                               "TpsUniversel = ?, NatPaysCode = ?, NatVille = ?, NatLatitude = ?, NatLongitude = ?, "
-                               "NatLatNord = ?, NatLongEst = ?, RevPaysCode = ?, RevVille = ?, RevLatitude = ?, "
-                               "RevLongitude = ?, RevLatNord = ?, RevLongEst = ?, Commentaire = ?, JourJulien = ?, "
-                               "IdGroupe = ? WHERE IdEtre = ?"));
+        try {
+            maxEtre = PrepareInstruction(h, QStringLiteral("SELECT max(IdEtre) FROM Etre"));
+            insereEtre = PrepareInstruction(
+                h, QStringLiteral("INSERT INTO Etre (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(QString::fromLatin1(ColonnesEtre)));
+            modifieEtre = PrepareInstruction(
+                h, QStringLiteral("UPDATE Etre SET IdEtre = ?, Nom = ?, Prenom = ?, Pseudo = ?, Sexe = ?, TpsLegal = ?, "
+                                  "TpsUniversel = ?, NatPaysCode = ?, NatVille = ?, NatLatitude = ?, NatLongitude = ?, "
+                                  "NatLatNord = ?, NatLongEst = ?, RevPaysCode = ?, RevVille = ?, RevLatitude = ?, "
+                                  "RevLongitude = ?, RevLatNord = ?, RevLongEst = ?, Commentaire = ?, JourJulien = ?, "
+                                  "IdGroupe = ? WHERE IdEtre = ?"));
+        } catch (...) {
+            Libere();
+            throw;
+        }
     }
-    ~Requetes() { sqlite3_finalize(maxEtre); }
+    ~Requetes() { Libere(); }
     Requetes(const Requetes&) = delete;
     Requetes& operator=(const Requetes&) = delete;
 
+    void Libere()
+    {
+        sqlite3_finalize(maxEtre);
+        sqlite3_finalize(insereEtre);
+        sqlite3_finalize(modifieEtre);
+        maxEtre = insereEtre = modifieEtre = nullptr;
+    }
+
     // The highest IdEtre, 0 for an empty table.
-    qint64 DernierEtre(sqlite3* h)
+    qint64 DernierEtre()
     {
         const int r = sqlite3_step(maxEtre);
         const qint64 v = r == SQLITE_ROW ? sqlite3_column_int64(maxEtre, 0) : 0;
+        const int code = sqlite3_extended_errcode(h);
+        const QString texte = r == SQLITE_ROW ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_reset(maxEtre);
         if (r != SQLITE_ROW)
-            throw ErreurBase(NatureCodeSqlite(sqlite3_extended_errcode(h)), QString::fromUtf8(sqlite3_errmsg(h)),
-                             sqlite3_extended_errcode(h));
+            throw ErreurBase(NatureCodeSqlite(code), texte, code);
         return v;
     }
 
+    void InsereEtre(const Etre& e)
+    {
+        TextesEtre v;
+        LieEtre(insereEtre, e, v);
+        ExecuteInstruction(h, insereEtre);
+    }
+
+    void ModifieEtre(const Etre& e)
+    {
+        TextesEtre v;
+        LieEtre(modifieEtre, e, v);
+        sqlite3_bind_int(modifieEtre, 23, e.IdEtre);
+        ExecuteInstruction(h, modifieEtre);
+    }
+
+    sqlite3* h;
     sqlite3_stmt* maxEtre = nullptr;
-    QSqlQuery insereEtre;
-    QSqlQuery modifieEtre;
+    sqlite3_stmt* insereEtre = nullptr;
+    sqlite3_stmt* modifieEtre = nullptr;
 };
 
 TMdAstro::TMdAstro(Chemins chemins)
@@ -479,7 +573,7 @@ void TMdAstro::OuvreTables()
         throw;
     }
     try {
-        requetes_ = std::make_unique<Requetes>(db, handle_);
+        requetes_ = std::make_unique<Requetes>(handle_);
     } catch (const ErreurBase& e) {
         ErreurJournal(messageTables + e.texte() + suiteTables);
         RaisonArret() = QString::fromUtf8(RaisonTablesInexistantes);
@@ -652,7 +746,7 @@ bool TMdAstro::IncClePrimaire(const QString& table, qint32& cle)
             throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Table inconnue: ") + table);
         qint64 dernier = 0;
         if (table == QLatin1String("Etre") && requetes_) {
-            dernier = requetes_->DernierEtre(handle_);
+            dernier = requetes_->DernierEtre();
         } else {
             const QString premier = Base().record(table).fieldName(0);
             if (premier.isEmpty())
@@ -697,32 +791,6 @@ Etre TMdAstro::NouvelEtre() const
     return e;
 }
 
-void TMdAstro::BindEtre(QSqlQuery& q, const Etre& e) const
-{
-    q.bindValue(0, e.IdEtre);
-    q.bindValue(1, ValeurAlpha(e.Nom, 25));
-    q.bindValue(2, ValeurAlpha(e.Prenom, 20));
-    q.bindValue(3, ValeurAlpha(e.Pseudo, 25));
-    q.bindValue(4, ValeurAlpha(e.Sexe.toUpper(), 1));
-    q.bindValue(5, ValeurHorodatage(e.TpsLegal));
-    q.bindValue(6, ValeurHorodatage(e.TpsUniversel));
-    q.bindValue(7, ValeurAlpha(e.NatPaysCode, 4));
-    q.bindValue(8, ValeurAlpha(e.NatVille, 30));
-    q.bindValue(9, ValeurAlpha(e.NatLatitude, 4));
-    q.bindValue(10, ValeurAlpha(e.NatLongitude, 5));
-    q.bindValue(11, ValeurLogique(e.NatLatNord));
-    q.bindValue(12, ValeurLogique(e.NatLongEst));
-    q.bindValue(13, ValeurAlpha(e.RevPaysCode, 4));
-    q.bindValue(14, ValeurAlpha(e.RevVille, 30));
-    q.bindValue(15, ValeurAlpha(e.RevLatitude, 4));
-    q.bindValue(16, ValeurAlpha(e.RevLongitude, 5));
-    q.bindValue(17, ValeurLogique(e.RevLatNord));
-    q.bindValue(18, ValeurLogique(e.RevLongEst));
-    q.bindValue(19, e.Commentaire.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(e.Commentaire));
-    q.bindValue(20, Reel(e.JourJulien));
-    q.bindValue(21, Entier(e.IdGroupe));
-}
-
 namespace {
 // JourJulien follows TpsUniversel on every post.
 std::optional<double> JourJulienDe(const QDateTime& tu)
@@ -758,8 +826,7 @@ bool TMdAstro::AjouteEtre(Etre& e)
     poste.IdEtre = numero;
     poste.JourJulien = JourJulienDe(poste.TpsUniversel);
     const bool ok = Poste(Curseur::TbEtre, [&] {
-        BindEtre(requetes_->insereEtre, poste);
-        Execute(requetes_->insereEtre);
+        requetes_->InsereEtre(poste);
     });
     if (!ok)
         return false;
@@ -778,10 +845,7 @@ bool TMdAstro::ModifieEtre(Etre& e)
     Etre poste = e;
     poste.JourJulien = JourJulienDe(poste.TpsUniversel);
     const bool ok = Poste(Curseur::TbEtre, [&] {
-        QSqlQuery& q = requetes_->modifieEtre;
-        BindEtre(q, poste);
-        q.bindValue(22, e.IdEtre);
-        Execute(q);
+        requetes_->ModifieEtre(poste);
     });
     if (ok)
         e.JourJulien = poste.JourJulien;

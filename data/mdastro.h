@@ -179,7 +179,6 @@ private:
     void ViderTablesRecherche();
     void VerifieStructure();
     void CopieModele(const QString& source, const QString& destination);
-    void BindEtre(class QSqlQuery& q, const Etre& e) const;
 
     QString dossierDocuments_;
     QString dossierProgramme_;
