@@ -43,8 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, Decale,
     testing::Values(
         // The chain passes level 2 and would span 10 degrees: the fifth body drops to 0.
-        CasDecale{"exemple", {{0, 10.5}, {1, 12.2}, {2, 13.9}, {3, 14.0}, {4, 20.7}}, {},
+        CasDecale{"exemple", {{0, 10}, {1, 12}, {2, 13}, {3, 14}, {4, 20}}, {},
                   {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+        // Degrees are whole degrees: fractions do not change the chain.
+        CasDecale{"fractions", {{0, 10.5}, {1, 12.2}, {2, 13.9}, {3, 14.0}, {4, 20.7}}, {},
+                  {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+        // Within 9 degrees of the chain's start the level goes on climbing.
+        CasDecale{"longue chaine", {{0, 10}, {1, 12}, {2, 14}, {3, 16}, {4, 19}}, {},
+                  {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
         // More than 7 degrees after the last body: a new chain starts.
         CasDecale{"nouvelle chaine", {{0, 10}, {1, 12}, {2, 13}, {3, 14}, {4, 25}}, {},
                   {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}}},
