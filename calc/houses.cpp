@@ -31,7 +31,7 @@ double Ascendant(double tanPsi, SinCos r)
     double lambda = std::atan(-r.c / c);
     if (c > 0.0)
         lambda += kPi;
-    return Centrer(lambda);
+    return CentrerVite(lambda);
 }
 
 double MilieuCiel(SinCos ramc)
@@ -39,7 +39,7 @@ double MilieuCiel(SinCos ramc)
     double mc = std::atan((ramc.s / ramc.c) / CosEps);
     if (ramc.c < 0.0)
         mc += kPi;
-    return Centrer(mc);
+    return CentrerVite(mc);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, doub
     msBel[msMaison1] = Ascendant(tanPhi, R);
     if (code == dmEga) {
         for (int k = 1; k < 12; ++k)
-            msBel[k] = Centrer(msBel[msMaison1] + k * (kPi / 6.0));
+            msBel[k] = CentrerVite(msBel[msMaison1] + k * (kPi / 6.0));
     } else {
         if (code == dmPla || code == dmReg) {
             const double* facteurs = code == dmPla ? kPlacide : kRegiomontanus;
@@ -88,16 +88,16 @@ void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, doub
                 msBel[kCuspesIntermediaires[j]] = msBel[msMaison1];
         }
         msBel[msMaison10] = MilieuCiel(R);
-        msBel[msMaison4] = Centrer(msBel[msMaison10] + kPi);
-        msBel[msMaison5] = Centrer(msBel[msMaison11] + kPi);
-        msBel[msMaison6] = Centrer(msBel[msMaison12] + kPi);
-        msBel[msMaison7] = Centrer(msBel[msMaison1] + kPi);
-        msBel[msMaison8] = Centrer(msBel[msMaison2] + kPi);
-        msBel[msMaison9] = Centrer(msBel[msMaison3] + kPi);
+        msBel[msMaison4] = CentrerVite(msBel[msMaison10] + kPi);
+        msBel[msMaison5] = CentrerVite(msBel[msMaison11] + kPi);
+        msBel[msMaison6] = CentrerVite(msBel[msMaison12] + kPi);
+        msBel[msMaison7] = CentrerVite(msBel[msMaison1] + kPi);
+        msBel[msMaison8] = CentrerVite(msBel[msMaison2] + kPi);
+        msBel[msMaison9] = CentrerVite(msBel[msMaison3] + kPi);
     }
     msAsc[0] = 0.0;
     for (int k = 1; k < 12; ++k)
-        msAsc[k] = Centrer(msBel[k] - msBel[msMaison1]);
+        msAsc[k] = CentrerVite(msBel[k] - msBel[msMaison1]);
 }
 
 int NumMai(const ParMaison<double>& msBel, double lambda)

@@ -44,37 +44,70 @@ const Depart kUranusF7G7 = DepartDe(2.964830821 - 1.297017645);
 const Depart kNeptuneF8G8 = DepartDe(5.48637749 - 0.720281726);
 const Depart kPlutonF9G9 = DepartDe(5.992923666 - 4.005332242);
 
+// Sine and cosine of an angle of the pass, kept in its slot: turned from the pass close by
+// when there is one (its motion is then under 0.25 rad), else one library call.
+SinCos Angle(ArgumentsPlanetes& g, int slot, double valeur)
+{
+    SinCos sc;
+    const AngleCalcule* avant = g.proche ? &g.proche->angles[slot] : nullptr;
+    const double x = avant ? valeur - avant->valeur : 0.0;
+    if (avant && std::fabs(x) <= 0.25)
+        sc = Somme(avant->sc, SinCosPetitCourt(x));
+    else
+        sc = SinCosDe(valeur);
+    g.angles[slot] = {valeur, sc};
+    return sc;
+}
+
 // Geocentric rectangular coordinates from heliocentric ones plus the Sun's, then longitude
-// and latitude: atan of the quotients, a half turn added when X < 0.
-PositionGeocentrique VersGeocentrique(double xh, double yh, double zh, double xSol, double ySol)
+// and latitude: atan of the quotients, a half turn added when X < 0. Close to a pass that
+// computed the planet, the longitude is the earlier one plus the angle between the two
+// directions, whose tangent is small.
+PositionGeocentrique VersGeocentrique(ArgumentsPlanetes& g, TAstre planete, double xh, double yh,
+                                      double zh, double xSol, double ySol)
 {
     const double X = xh + xSol;
     const double Y = yh + ySol;
     PositionGeocentrique p;
-    p.beta = std::atan(zh / std::sqrt(X * X + Y * Y));
-    double lambda = std::atan(Y / X);
-    if (X < 0.0)
-        lambda = lambda + kPi;
-    p.lambda = Centrer(lambda);
+    if (g.latitudes)
+        p.beta = std::atan(zh / std::sqrt(X * X + Y * Y));
+    double lambda;
+    const ArgumentsPlanetes* avant = g.proche;
+    const double produit = avant ? avant->X[planete] * X + avant->Y[planete] * Y : 0.0;
+    if (avant && avant->calcule[planete] && produit > 0.0) {
+        const double z = (avant->X[planete] * Y - avant->Y[planete] * X) / produit;
+        lambda = avant->lambda[planete] + (std::fabs(z) <= 0.05 ? AtanPetit(z) : std::atan(z));
+    } else {
+        lambda = std::atan(Y / X);
+        if (X < 0.0)
+            lambda = lambda + kPi;
+    }
+    g.X[planete] = X;
+    g.Y[planete] = Y;
+    g.lambda[planete] = lambda;
+    g.calcule[planete] = true;
+    p.lambda = CentrerVite(lambda);
     return p;
 }
 
-// Heliocentric series result (l, b, r) to geocentric. sin l and cos l need one library call;
-// the latitude stays below 0.46 rad in every series.
-PositionGeocentrique SerieVersGeo(double l, double b, double r, double xSol, double ySol)
+// Heliocentric series result (l, b, r) to geocentric; the latitude stays below 0.46 rad in
+// every series.
+PositionGeocentrique SerieVersGeo(ArgumentsPlanetes& g, TAstre planete, int slot, double l, double b,
+                                  double r, double xSol, double ySol)
 {
-    const SinCos el = SinCosDe(l);
+    const SinCos el = Angle(g, slot, l);
     const SinCos eb = std::fabs(b) <= 0.5 ? SinCosPetit(b) : SinCosDe(b);
     const double rcb = r * eb.c;
-    return VersGeocentrique(rcb * el.c, rcb * el.s, r * eb.s, xSol, ySol);
+    return VersGeocentrique(g, planete, rcb * el.c, rcb * el.s, r * eb.s, xSol, ySol);
 }
 
 // Kepler orbit to geocentric, from the eccentric anomaly's sine and cosine. With u = v + perihelion
 // - node, the heliocentric longitude l = node + atan(tan u cos i) (quadrant of u) and the
 // latitude b = asin(sin u sin i) give r cos b cos(l - node) = r cos u and
 // r cos b sin(l - node) = r sin u cos i: the same point without an arctangent.
-PositionGeocentrique OrbiteKepler(SinCos E, double a, double e, SinCos argument, SinCos noeud,
-                                  double inclinaison, double xSol, double ySol)
+PositionGeocentrique OrbiteKepler(ArgumentsPlanetes& g, TAstre planete, SinCos E, double a, double e,
+                                  SinCos argument, SinCos noeud, double inclinaison, double xSol,
+                                  double ySol)
 {
     // r cos v = a (cos E - e), r sin v = a sqrt(1 - e^2) sin E.
     const double rcv = a * (E.c - e);
@@ -83,8 +116,8 @@ PositionGeocentrique OrbiteKepler(SinCos E, double a, double e, SinCos argument,
     const double rsu = rsv * argument.c + rcv * argument.s;
     const SinCos i = std::fabs(inclinaison) <= 0.5 ? SinCosPetit(inclinaison) : SinCosDe(inclinaison);
     const double rsuci = rsu * i.c;
-    return VersGeocentrique(rcu * noeud.c - rsuci * noeud.s, rcu * noeud.s + rsuci * noeud.c,
-                            rsu * i.s, xSol, ySol);
+    return VersGeocentrique(g, planete, rcu * noeud.c - rsuci * noeud.s,
+                            rcu * noeud.s + rsuci * noeud.c, rsu * i.s, xSol, ySol);
 }
 
 double GrandeInegalite(double t)
@@ -92,7 +125,7 @@ double GrandeInegalite(double t)
     return 3.09421307 + 0.737400361 * t;
 }
 
-PositionGeocentrique Mercure(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Mercure(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double t = g.t;
     const double M = 3.05074484 + 2608.78771 * t;
@@ -102,12 +135,12 @@ PositionGeocentrique Mercure(const ArgumentsPlanetes& g, double xSol, double ySo
     const double perihelie = 1.351864 + 0.0269945 * t;
     const double i = 0.12226 + 3.2e-5 * t;
     // At this eccentricity the ten substitutions are part of the theory.
-    const AnomalieExcentrique k = KeplerSubstitutions(SinCosDe(M), e);
-    return OrbiteKepler(k.E, a, e, Pres(kArgMercure, perihelie - noeud), Pres(kNoeudMercure, noeud),
+    const AnomalieExcentrique k = KeplerSubstitutions(Angle(g, agMMer, M), e);
+    return OrbiteKepler(g, plMer, k.E, a, e, Pres(kArgMercure, perihelie - noeud), Pres(kNoeudMercure, noeud),
                         i, xSol, ySol);
 }
 
-PositionGeocentrique Venus(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Venus(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double t = g.t;
     const double M = 0.879926837 + 1021.32814 * t;
@@ -116,16 +149,16 @@ PositionGeocentrique Venus(const ArgumentsPlanetes& g, double xSol, double ySol)
     const double noeud = 1.33831709 + 0.0157053 * t;
     const double perihelie = 2.29622 + 0.0248 * t;
     const double i = 0.059248 + 1.1e-5 * t;
-    const AnomalieExcentrique k = KeplerNewton(SinCosDe(M), e);
-    return OrbiteKepler(k.E, a, e, Pres(kArgVenus, perihelie - noeud), Pres(kNoeudVenus, noeud), i,
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMVen, M), e);
+    return OrbiteKepler(g, plVen, k.E, a, e, Pres(kArgVenus, perihelie - noeud), Pres(kNoeudVenus, noeud), i,
                         xSol, ySol);
 }
 
-PositionGeocentrique Jupiter(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Jupiter(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double t = g.t;
-    const double sinG = g.G.s;
-    const double cosG = g.G.c;
+    const double sinG = g.angles[agG].sc.s;
+    const double cosG = g.angles[agG].sc.c;
     const double e = 0.048497994 + 1.63218e-4 * t - 4.7e-7 * t * t + 3.61e-4 * sinG
                      + 1.29e-4 * cosG;
     const double q = (1.22173e-4 * sinG - 3.49065e-4 * cosG) / e;
@@ -134,27 +167,27 @@ PositionGeocentrique Jupiter(const ArgumentsPlanetes& g, double xSol, double ySo
     const double noeud = 1.75343474 + 0.0178194 * t + 7e-7 * t * t;
     const double perihelie = 0.2501271 + 0.02814575 * t + 1.8e-5 * t * t + q;
     const double i = 0.022745323 - 9.5932e-5 * t + 8e-8 * t * t;
-    const AnomalieExcentrique k = KeplerNewton(SinCosDe(M), e);
-    return OrbiteKepler(k.E, a, e, Pres(kArgJupiter, perihelie - noeud),
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMJup, M), e);
+    return OrbiteKepler(g, plJup, k.E, a, e, Pres(kArgJupiter, perihelie - noeud),
                         Pres(kNoeudJupiter, noeud), i, xSol, ySol);
 }
 
-PositionGeocentrique Saturne(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Saturne(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double t = g.t;
-    const double sinG = g.G.s;
-    const double cosG = g.G.c;
+    const double sinG = g.angles[agG].sc.s;
+    const double cosG = g.angles[agG].sc.c;
     const double e = 0.055547995 - 3.466241e-4 * t - 6.44e-7 * t * t - 7.93e-4 * sinG
                      + 0.00134 * cosG;
     const double q = (0.001361 * sinG + 8.03e-4 * cosG) / e;
     const double M = 5.53303169 + 21.3200238 * t + 1.551e-5 * t * t - 0.014211 * sinG
-                     - 1.92e-4 * cosG + 1.4e-4 * Double(g.G).s - q;
+                     - 1.92e-4 * cosG + 1.4e-4 * Double(g.angles[agG].sc).s - q;
     const double a = 9.55490916 - 2.146e-7 * t + 4.9e-5 * sinG + 0.002933 * cosG;
     const double noeud = 1.98383726 + 0.01530807 * t - 2.12e-6 * t * t;
     const double perihelie = 1.62415929 + 0.034273645 * t - 1.46e-5 * t * t + q;
     const double i = 0.04343912 - 6.52e-5 * t - 2.6e-7 * t * t;
-    const AnomalieExcentrique k = KeplerNewton(SinCosDe(M), e);
-    return OrbiteKepler(k.E, a, e, Pres(kArgSaturne, perihelie - noeud),
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMSat, M), e);
+    return OrbiteKepler(g, plSat, k.E, a, e, Pres(kArgSaturne, perihelie - noeud),
                         Pres(kNoeudSaturne, noeud), i, xSol, ySol);
 }
 
@@ -163,19 +196,19 @@ PositionGeocentrique Saturne(const ArgumentsPlanetes& g, double xSol, double ySo
 // coefficients of l and b are whole arcseconds stored as radians (38451" is 0.18641570852);
 // those of r are astronomical units. Terms are written in the order of the theory.
 
-PositionGeocentrique Mars(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Mars(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double d = g.d;
     const double L = 5.126855826 + 334.085687317 * d;
     const double g4 = 5.57683787 + 334.053555946 * d;
     const double f4 = 4.275374017 + 334.072232121 * d;
-    const SinCos e4 = SinCosDe(g4);
+    const SinCos e4 = Angle(g, agG4, g4);
     const SinCos e4_2 = Double(e4), e4_3 = Somme(e4_2, e4), e4_4 = Double(e4_2);
     const SinCos eF = Somme(e4, Pres(kMarsF4G4, f4 - g4));
     const SinCos eF_2 = Double(eF);
-    const SinCos e5 = g.g5, e5_2 = Double(e5);
-    const SinCos e3 = g.g3, e3_2 = Double(e3);
-    const SinCos e2 = g.g2;
+    const SinCos e5 = g.angles[agG5].sc, e5_2 = Double(e5);
+    const SinCos e3 = g.angles[agG3].sc, e3_2 = Double(e3);
+    const SinCos e2 = g.angles[agG2].sc;
     const double r = 1.53031
         - 0.1417 * e4.c
         - 0.0066 * e4_2.c
@@ -208,19 +241,19 @@ PositionGeocentrique Mars(const ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00001939255 * e5.c
         + 0.00001454441 * SinDifference(e4_2, e5_2)
         + 0.00001454441 * CosDifference(e2, e4_3));
-    return SerieVersGeo(l, b, r, xSol, ySol);
+    return SerieVersGeo(g, plMar, agLMar, l, b, r, xSol, ySol);
 }
 
-PositionGeocentrique Uranus(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Uranus(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double d = g.d;
     const double L = 4.247475801 + 7.503142581 * d + 0.000155140378 * d * d;
     const double g7 = 1.297017645 + 7.503142581 * d;
     const double f7 = 2.964830821 + 7.494247406 * d;
-    const SinCos e5 = g.g5, e5_2 = Double(e5);
-    const SinCos e6 = g.g6, e6_2 = Double(e6), e6_3 = Somme(e6_2, e6), e6_6 = Double(e6_3);
-    const SinCos e7 = g.g7, e7_2 = Double(e7), e7_3 = Somme(e7_2, e7), e7_4 = Double(e7_2);
-    const SinCos e8 = g.g8, e8_2 = Double(e8), e8_3 = Somme(e8_2, e8), e8_4 = Double(e8_2);
+    const SinCos e5 = g.angles[agG5].sc, e5_2 = Double(e5);
+    const SinCos e6 = g.angles[agG6].sc, e6_2 = Double(e6), e6_3 = Somme(e6_2, e6), e6_6 = Double(e6_3);
+    const SinCos e7 = g.angles[agG7].sc, e7_2 = Double(e7), e7_3 = Somme(e7_2, e7), e7_4 = Double(e7_2);
+    const SinCos e8 = g.angles[agG8].sc, e8_2 = Double(e8), e8_3 = Somme(e8_2, e8), e8_4 = Double(e8_2);
     const SinCos eF = Somme(e7, Pres(kUranusF7G7, f7 - g7));
     const SinCos eF_2 = Double(eF);
     const SinCos e3g7p2g5m6g6 = Difference(Somme(e7_3, e5_2), e6_6);
@@ -279,10 +312,10 @@ PositionGeocentrique Uranus(const ArgumentsPlanetes& g, double xSol, double ySol
         - 0.00001939255 * SinDifference(e7_3, e8_4)
         - 0.00001454441 * e8.c
         - 0.00000969627 * e8.s);
-    return SerieVersGeo(l, b, r, xSol, ySol);
+    return SerieVersGeo(g, plUra, agLUra, l, b, r, xSol, ySol);
 }
 
-PositionGeocentrique Neptune(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Neptune(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double d = g.d;
     const double L = 1.483965202 + 3.837339833 * d;
@@ -290,14 +323,14 @@ PositionGeocentrique Neptune(const ArgumentsPlanetes& g, double xSol, double ySo
     const double g8 = 0.720281726 + 3.837339833 * d;
     const double f8 = 5.48637749 + 3.818115171 * d;
     const double L7 = 4.247475801 + 7.503142581 * d;
-    const SinCos e5 = g.g5, e6 = g.g6;
-    const SinCos e7 = g.g7, e7_2 = Double(e7);
-    const SinCos e8 = g.g8, e8_2 = Double(e8), e8_3 = Somme(e8_2, e8);
+    const SinCos e5 = g.angles[agG5].sc, e6 = g.angles[agG6].sc;
+    const SinCos e7 = g.angles[agG7].sc, e7_2 = Double(e7);
+    const SinCos e8 = g.angles[agG8].sc, e8_2 = Double(e8), e8_3 = Somme(e8_2, e8);
     const SinCos eF = Somme(e8, Pres(kNeptuneF8G8, f8 - g8));
     const SinCos eF_2 = Double(eF);
     const double r = 30.07175
         - 0.25701 * e8.c
-        - 0.00787 * std::cos(2 * L7 - g7 - 2 * L)
+        - 0.00787 * Angle(g, agCNep, 2 * L7 - g7 - 2 * L).c
         + 0.00409 * CosDifference(e5, e8)
         - 0.00314 * d * e8.s
         + 0.0025 * SinDifference(e5, e8)
@@ -322,16 +355,16 @@ PositionGeocentrique Neptune(const ArgumentsPlanetes& g, double xSol, double ySo
         + 0.00001939255 * CosDifference(e7, e8_2)
         - 0.00001939255 * d * e8.s
         + 0.00001939255 * d * d * e8.s);
-    return SerieVersGeo(l, b, r, xSol, ySol);
+    return SerieVersGeo(g, plNep, agLNep, l, b, r, xSol, ySol);
 }
 
-PositionGeocentrique Pluton(const ArgumentsPlanetes& g, double xSol, double ySol)
+PositionGeocentrique Pluton(ArgumentsPlanetes& g, double xSol, double ySol)
 {
     const double d = g.d;
     const double L = 1.611160766 + 2.559956933 * d;
     const double g9 = 4.005332242 + 2.535589327 * d;
     const double f9 = 5.992923666 + 2.535589327 * d;
-    const SinCos e9 = SinCosDe(g9);
+    const SinCos e9 = Angle(g, agG9, g9);
     const SinCos e9_2 = Double(e9), e9_3 = Somme(e9_2, e9), e9_4 = Double(e9_2);
     const SinCos eF = Somme(e9, Pres(kPlutonF9G9, f9 - g9));
     const SinCos eF_2 = Double(eF), eF_3 = Somme(eF_2, eF);
@@ -363,7 +396,7 @@ PositionGeocentrique Pluton(const ArgumentsPlanetes& g, double xSol, double ySol
         + 0.00110052706 * d * d * e9.s
         + 0.00105689382 * SinDifference(e9_2, eF_2)
         + 0.00096962736 * d * e9.s);
-    return SerieVersGeo(l, b, r, xSol, ySol);
+    return SerieVersGeo(g, plPlu, agLPlu, l, b, r, xSol, ySol);
 }
 
 ArgumentsPlanetes ArgumentsDe(TAstre planete, double t)
@@ -377,42 +410,46 @@ ArgumentsPlanetes ArgumentsDe(TAstre planete, double t)
 
 PositionGeocentrique HelioVersGeo(double l, double b, double r, double xSol, double ySol)
 {
-    return SerieVersGeo(l, b, r, xSol, ySol);
+    ArgumentsPlanetes g;
+    return SerieVersGeo(g, plMer, agLMar, l, b, r, xSol, ySol);
 }
 
 PositionGeocentrique OrbiteVersGeo(double r, double v, double noeud, double perihelie,
                                    double inclinaison, double xSol, double ySol)
 {
     // The orbit seen from its focus: E is replaced by v with e = 0 and a = r.
-    return OrbiteKepler(SinCosDe(v), r, 0.0, SinCosDe(perihelie - noeud), SinCosDe(noeud),
+    ArgumentsPlanetes g;
+    return OrbiteKepler(g, plMer, SinCosDe(v), r, 0.0, SinCosDe(perihelie - noeud), SinCosDe(noeud),
                         inclinaison, xSol, ySol);
 }
 
-ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes)
+ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
+                                       const ArgumentsPlanetes* proche)
 {
     ArgumentsPlanetes a;
     a.t = t;
     a.d = t + 1.0;
+    a.proche = proche;
     const double d = a.d;
     const bool mars = planetes[plMar];
     const bool externes = planetes[plUra] || planetes[plNep];
     if (mars) {
-        a.g2 = SinCosDe(3.71060301137 + 1021.32839251 * d);
-        a.g3 = SinCosDe(6.256584107 + 628.3019413 * d);
+        Angle(a, agG2, 3.71060301137 + 1021.32839251 * d);
+        Angle(a, agG3, 6.256584107 + 628.3019413 * d);
     }
     if (mars || externes)
-        a.g5 = SinCosDe(3.934749486 + 52.96911302 * d);
+        Angle(a, agG5, 3.934749486 + 52.96911302 * d);
     if (externes) {
-        a.g6 = SinCosDe(3.067564112 + 21.32996275 * d);
-        a.g7 = SinCosDe(1.297017645 + 7.503142581 * d);
-        a.g8 = SinCosDe(0.720281726 + 3.837339833 * d);
+        Angle(a, agG6, 3.067564112 + 21.32996275 * d);
+        Angle(a, agG7, 1.297017645 + 7.503142581 * d);
+        Angle(a, agG8, 0.720281726 + 3.837339833 * d);
     }
     if (planetes[plJup] || planetes[plSat])
-        a.G = SinCosDe(GrandeInegalite(t));
+        Angle(a, agG, GrandeInegalite(t));
     return a;
 }
 
-PositionGeocentrique CalPlanete(TAstre planete, const ArgumentsPlanetes& arguments, double xSol,
+PositionGeocentrique CalPlanete(TAstre planete, ArgumentsPlanetes& arguments, double xSol,
                                 double ySol)
 {
     switch (planete) {
@@ -433,7 +470,8 @@ PositionGeocentrique CalPlanete(TAstre planete, double t, double xSol, double yS
 {
     if (planete < plMer || planete > plPlu)
         throw std::invalid_argument("CalPlanete : astre hors de Mercure .. Pluton");
-    return CalPlanete(planete, ArgumentsDe(planete, t), xSol, ySol);
+    ArgumentsPlanetes arguments = ArgumentsDe(planete, t);
+    return CalPlanete(planete, arguments, xSol, ySol);
 }
 
 PositionGeocentrique CalMercure(double t, double xSol, double ySol) { return CalPlanete(plMer, t, xSol, ySol); }

@@ -3,6 +3,8 @@
 // geocentric positions.
 #pragma once
 
+#include <array>
+
 #include "calc/enums.h"
 #include "calc/sincos.h"
 
@@ -36,20 +38,47 @@ PositionGeocentrique CalPluton(double t, double xSol, double ySol);
 // plMer .. plPlu by index; any other body is a programming error (std::invalid_argument).
 PositionGeocentrique CalPlanete(TAstre planete, double t, double xSol, double ySol);
 
-// Arguments shared by the planets of one pass, each evaluated once: the time in both scales,
-// the sines and cosines of the mean anomalies common to the series of Mars, Uranus and
-// Neptune, and of the Jupiter-Saturn great inequality. Only those the requested planets
-// use are filled.
+// An angle evaluated in a pass: its value and its sine and cosine.
+struct AngleCalcule {
+    double valeur = 0.0;
+    SinCos sc;
+};
+
+// The angles whose sine and cosine a pass over the planets evaluates.
+enum AnglePlanetes : int {
+    agG2, agG3, agG5, agG6, agG7, agG8,  // mean anomalies shared by the series
+    agG,                                 // Jupiter-Saturn great inequality
+    agMMer, agMVen, agMJup, agMSat,      // mean anomalies of the Kepler orbits
+    agG4, agLMar,                        // Mars: mean anomaly, heliocentric longitude
+    agLUra,                              // Uranus: heliocentric longitude
+    agLNep, agCNep,                      // Neptune: heliocentric longitude, 2 L7 - g7 - 2 L
+    agG9, agLPlu,                        // Pluto: mean anomaly, heliocentric longitude
+    NbAnglesPlanetes
+};
+
+// The planets' part of one pass: the time in both scales, every angle evaluated (each once,
+// the shared mean anomalies for all the planets), and each planet's geocentric X, Y and
+// longitude before normalisation. A pass at an instant close to one already computed (the
+// retrograde test 15 minutes later, the speeds a day apart) turns that pass's angles by their
+// small motion instead of calling the library, and takes the longitude as the earlier one plus
+// the angle between the two geocentric directions.
 struct ArgumentsPlanetes {
     double t = 0.0;  // centuries from J2000
     double d = 0.0;  // centuries from 1900 January 0.5
-    SinCos g2, g3, g5, g6, g7, g8;
-    SinCos G;
+    bool latitudes = true;                    // false: longitudes only
+    const ArgumentsPlanetes* proche = nullptr;  // the pass close by, or none
+    std::array<AngleCalcule, NbAnglesPlanetes> angles{};
+    ParAstre<double> X{}, Y{}, lambda{};
+    ParAstre<bool> calcule{};
 };
-// Arguments for the planets flagged among plMer .. plPlu (other flags are ignored).
-ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes);
-// One planet from arguments prepared for it (std::invalid_argument outside plMer .. plPlu).
-PositionGeocentrique CalPlanete(TAstre planete, const ArgumentsPlanetes& arguments, double xSol,
+// Arguments for the planets flagged among plMer .. plPlu (other flags are ignored). With
+// `proche`, a pass at most a day away from t over the same planets, its angles are turned;
+// it must outlive the result.
+ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
+                                       const ArgumentsPlanetes* proche = nullptr);
+// One planet from the arguments prepared for it, which keep its angles and geocentric
+// position (std::invalid_argument outside plMer .. plPlu).
+PositionGeocentrique CalPlanete(TAstre planete, ArgumentsPlanetes& arguments, double xSol,
                                 double ySol);
 
 // Longitude of the true North node, [0, 2pi). The South node is opposite.

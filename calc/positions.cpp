@@ -7,30 +7,39 @@
 
 namespace kelvarinth {
 
-void CalLgLt(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlanetes& latitudes,
-             ParAstre<double>& longitudes, double t)
+namespace {
+
+// One pass at T. Without `latitudes` the latitude slots are neither computed nor written (the
+// second pass of the retrograde test, the passes of the speeds). The planets' angles and
+// positions are kept in `planetes`; with `proche` (a pass over the same planets at most a day
+// away) they are obtained by turning that pass's angles.
+void Passe(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlanetes& latitudes,
+           ParAstre<double>& longitudes, double t, bool avecLatitudes, ArgumentsPlanetes& planetes,
+           const ArgumentsPlanetes* proche)
 {
     // Always: the planets need its rectangular coordinates, corrected Lilith its longitude.
     const PositionSoleil soleil = CalSoleil(t, true);
 
     if (astres[plLun] || astres[plFor]) {
         longitudes[plLun] = CalLuneLongitude(t);
-        if (astres[plLun])
+        if (astres[plLun] && avecLatitudes)
             latitudes[plLun] = CalLuneLatitude(t);
     }
-    bool planetes = false;
+    bool auMoinsUne = false;
     for (int i = plMer; i <= plPlu; ++i)
-        planetes = planetes || astres[i];
-    if (planetes) {
+        auMoinsUne = auMoinsUne || astres[i];
+    if (auMoinsUne) {
         // Mean anomalies common to several series, evaluated once for the whole pass.
-        const ArgumentsPlanetes arguments = CalArgumentsPlanetes(t, astres);
+        planetes = CalArgumentsPlanetes(t, astres, proche);
+        planetes.latitudes = avecLatitudes;
         for (int i = plMer; i <= plPlu; ++i) {
             if (!astres[i])
                 continue;
             const PositionGeocentrique p =
-                CalPlanete(static_cast<TAstre>(i), arguments, soleil.x, soleil.y);
+                CalPlanete(static_cast<TAstre>(i), planetes, soleil.x, soleil.y);
             longitudes[i] = p.lambda;
-            latitudes[i] = p.beta;
+            if (avecLatitudes)
+                latitudes[i] = p.beta;
         }
     }
     if (astres[plNor] || astres[plSud]) {
@@ -42,8 +51,17 @@ void CalLgLt(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlan
         longitudes[plLil] = CalLilith(t, modeLilith, soleil.lambda);
 
     longitudes[plSol] = soleil.lambda;
-    if (astres[plSol])
+    if (astres[plSol] && avecLatitudes)
         latitudes[plSol] = soleil.beta;
+}
+
+} // namespace
+
+void CalLgLt(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlanetes& latitudes,
+             ParAstre<double>& longitudes, double t)
+{
+    ArgumentsPlanetes planetes;
+    Passe(astres, modeLilith, latitudes, longitudes, t, true, planetes, nullptr);
 }
 
 bool EstRetrograde(double p1, double p2)
@@ -56,7 +74,8 @@ void CalPlaBel(const AstresDemandes& astres, const OptionsRetro& options,
                LatitudesPlanetes& latitudes, DrapeauxRetro& retro, ParAstre<double>& longitudes,
                TModeLilith modeLilith, double t)
 {
-    CalLgLt(astres, modeLilith, latitudes, longitudes, t);
+    ArgumentsPlanetes planetes;
+    Passe(astres, modeLilith, latitudes, longitudes, t, true, planetes, nullptr);
 
     retro.fill(false);
     AstresDemandes suivants = astres;
@@ -65,7 +84,9 @@ void CalPlaBel(const AstresDemandes& astres, const OptionsRetro& options,
     suivants[plFor] = false;
     LatitudesPlanetes latitudesApres{};
     ParAstre<double> apres{};
-    CalLgLt(suivants, modeLilith, latitudesApres, apres, t + PasRetro);
+    // Fifteen minutes later: the planets' angles turned from the first pass.
+    ArgumentsPlanetes planetesApres;
+    Passe(suivants, modeLilith, latitudesApres, apres, t + PasRetro, false, planetesApres, &planetes);
 
     for (int i = plMer; i <= plLil; ++i) {
         if (!astres[i])
@@ -84,10 +105,12 @@ void CalVitessesRetro(const AstresDemandes& astres, const DrapeauxRetro& retro,
     LatitudesPlanetes latitudes{};
     ParAstre<double> avant{};
     ParAstre<double> apres{};
-    CalLgLt(astres, modeLilith, latitudes, avant,
-            DateHeureVersT(DecaleDateHeure(dateHeure, -0.5)));
-    CalLgLt(astres, modeLilith, latitudes, apres,
-            DateHeureVersT(DecaleDateHeure(dateHeure, 0.5)));
+    // The day after from the day before: the planets' angles turned by a day's motion.
+    ArgumentsPlanetes planetesAvant, planetesApres;
+    Passe(astres, modeLilith, latitudes, avant, DateHeureVersT(DecaleDateHeure(dateHeure, -0.5)), false,
+          planetesAvant, nullptr);
+    Passe(astres, modeLilith, latitudes, apres, DateHeureVersT(DecaleDateHeure(dateHeure, 0.5)), false,
+          planetesApres, &planetesAvant);
     // Fortune against an Ascendant of 0.
     avant[plFor] = Centrer(0.0 + avant[plLun] - avant[plSol]);
     apres[plFor] = Centrer(0.0 + apres[plLun] - apres[plSol]);

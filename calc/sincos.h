@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "calc/timeangles.h"
+
 namespace kelvarinth {
 
 // The point (cos a, sin a) of angle a.
@@ -75,16 +77,42 @@ inline SinCos SinCosPetit(double x)
     return {s, c};
 }
 
-// The same for |x| <= 0.25 (Kepler's equation, to x^11 and x^12: first term left out below
-// 3e-18).
+// The same for |x| <= 0.25, to x^11 and x^12 (first term left out below 3e-18), grouped by
+// powers of x^4 so that the steps do not wait on each other (Kepler's equation is a chain
+// of these).
 inline SinCos SinCosPetitCourt(double x)
 {
     const double z = x * x;
-    const double s = x * (1.0 + z * (-1.0 / 6.0 + z * (1.0 / 120.0 + z * (-1.0 / 5040.0
-                     + z * (1.0 / 362880.0 + z * (-1.0 / 39916800.0))))));
-    const double c = 1.0 + z * (-0.5 + z * (1.0 / 24.0 + z * (-1.0 / 720.0 + z * (1.0 / 40320.0
-                     + z * (-1.0 / 3628800.0 + z * (1.0 / 479001600.0))))));
+    const double z2 = z * z;
+    const double s = x * ((1.0 - z * (1.0 / 6.0))
+                          + z2 * ((1.0 / 120.0 - z * (1.0 / 5040.0))
+                                  + z2 * (1.0 / 362880.0 - z * (1.0 / 39916800.0))));
+    const double c = (1.0 - z * 0.5)
+                     + z2 * ((1.0 / 24.0 - z * (1.0 / 720.0))
+                             + z2 * ((1.0 / 40320.0 - z * (1.0 / 3628800.0))
+                                     + z2 * (1.0 / 479001600.0)));
     return {s, c};
+}
+
+// The same to x^7 and x^8, for |x| <= 0.21 where a coarser result is enough (sine within
+// 2.2e-12 at |x| = 0.21).
+inline SinCos SinCosPetitGrossier(double x)
+{
+    const double z = x * x;
+    const double z2 = z * z;
+    const double s = x * ((1.0 - z * (1.0 / 6.0)) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));
+    const double c = (1.0 - z * 0.5)
+                     + z2 * ((1.0 / 24.0 - z * (1.0 / 720.0)) + z2 * (1.0 / 40320.0));
+    return {s, c};
+}
+
+// Arctangent of a small quotient, |z| <= 0.05, to z^11 (first term left out below 1e-18).
+inline double AtanPetit(double z)
+{
+    const double u = z * z;
+    const double u2 = u * u;
+    return z * ((1.0 - u * (1.0 / 3.0)) + u2 * ((1.0 / 5.0 - u * (1.0 / 7.0))
+                                               + u2 * (1.0 / 9.0 - u * (1.0 / 11.0))));
 }
 
 // Angle a0 + x with sin and cos of a0 known and x usually small (a slowly moving element
@@ -92,6 +120,12 @@ inline SinCos SinCosPetitCourt(double x)
 inline SinCos SinCosVoisin(SinCos a0, double x)
 {
     return Somme(a0, std::fabs(x) <= 0.5 ? SinCosPetit(x) : SinCosDe(x));
+}
+
+// Centrer, without its division for an angle already in [0, 2pi) (the same result).
+inline double CentrerVite(double x)
+{
+    return x >= 0.0 && x < kDeuxPi ? x : Centrer(x);
 }
 
 } // namespace kelvarinth

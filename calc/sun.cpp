@@ -20,14 +20,17 @@ AnomalieExcentrique KeplerLibrairie(SinCos m, double e, double x, int rounds)
     return {x, Somme(m, SinCosDe(x))};
 }
 
-} // namespace
-
-AnomalieExcentrique KeplerSubstitutions(SinCos m, double e)
+// sin and cos of M + x10 from those of M + x9: the last step is below 1e-7, its cube negligible.
+AnomalieExcentrique Dernier(SinCos E, double x, double avant)
 {
-    // E0 = M gives x1 = e sin M; nine more rounds, each on sin(M + x) by angle addition.
-    double x = e * m.s;
-    if (!(std::fabs(e) <= 0.24))
-        return KeplerLibrairie(m, e, x, 9);
+    const double h = x - avant;
+    const double h2 = 0.5 * h * h;
+    return {x, {E.s + h * E.c - h2 * E.s, E.c - h * E.s - h2 * E.c}};
+}
+
+// The nine rounds after the first on the full series alone (0.21 < |e| <= 0.24).
+AnomalieExcentrique KeplerPolynomes(SinCos m, double e, double x)
+{
     SinCos E;
     double avant = 0.0;
     for (int i = 0; i < 9; ++i) {
@@ -35,10 +38,29 @@ AnomalieExcentrique KeplerSubstitutions(SinCos m, double e)
         avant = x;
         x = e * E.s;
     }
-    // sin and cos of M + x10 from those of M + x9: the step is below 1e-7, its cube negligible.
-    const double h = x - avant;
-    const double h2 = 0.5 * h * h;
-    return {x, {E.s + h * E.c - h2 * E.s, E.c - h * E.s - h2 * E.c}};
+    return Dernier(E, x, avant);
+}
+
+} // namespace
+
+AnomalieExcentrique KeplerSubstitutions(SinCos m, double e)
+{
+    // E0 = M gives x1 = e sin M; nine more rounds, each on sin(M + x) by angle addition. An
+    // error made in round n shrinks by e at each later round, so the first five rounds
+    // (to x6) take the coarser series: at e = 0.21 what they leave is below 1e-15.
+    double x = e * m.s;
+    if (!(std::fabs(e) <= 0.21))
+        return std::fabs(e) <= 0.24 ? KeplerPolynomes(m, e, x) : KeplerLibrairie(m, e, x, 9);
+    for (int i = 0; i < 5; ++i)
+        x = e * SinSomme(m, SinCosPetitGrossier(x));
+    SinCos E;
+    double avant = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        E = Somme(m, SinCosPetitCourt(x));
+        avant = x;
+        x = e * E.s;
+    }
+    return Dernier(E, x, avant);
 }
 
 AnomalieExcentrique KeplerNewton(SinCos m, double e)
@@ -47,14 +69,18 @@ AnomalieExcentrique KeplerNewton(SinCos m, double e)
     double x = e * m.s / (1.0 - e * m.c);
     if (!(std::fabs(e) <= 0.24))
         return KeplerLibrairie(m, e, x, 12);
+    SinCos E = Somme(m, SinCosPetitCourt(x));
     for (int i = 0; i < 8; ++i) {
-        const SinCos E = Somme(m, SinCosPetitCourt(x));
         const double dx = (x - e * E.s) / (1.0 - e * E.c);
         x -= dx;
         // Quadratic convergence: once the step is below 1e-10 the root is reached to 1e-20,
         // and sin, cos of the last step follow from the first order.
         if (std::fabs(dx) < 1e-10)
             return {x, {E.s - dx * E.c, E.c + dx * E.s}};
+        // Later steps are small (1e-4 at e = 0.06): E is turned back by dx.
+        const double a = std::fabs(dx);
+        E = Difference(E, a <= 0.05 ? SinCosPetitGrossier(dx)
+                                    : (a <= 0.25 ? SinCosPetitCourt(dx) : SinCosDe(dx)));
     }
     return {x, Somme(m, SinCosDe(x))};
 }
@@ -85,7 +111,7 @@ PositionSoleil CalSoleil(double t, bool apparent)
     const double perigee = kPerigee0 + 0.028855642 * t;
     const AnomalieExcentrique k = KeplerNewton(SinCosDe(s.M), s.e);
     s.E = s.M + k.x;
-    const double geometrique = Centrer(AnomalieVraie(k.E, s.e) + perigee);
+    const double geometrique = CentrerVite(AnomalieVraie(k.E, s.e) + perigee);
     s.beta = 0.0;
     // r cos v = a (cos E - e), r sin v = a sqrt(1 - e^2) sin E, turned by the perigee.
     const double rcv = a * (k.E.c - s.e);
@@ -95,7 +121,7 @@ PositionSoleil CalSoleil(double t, bool apparent)
     s.y = rsv * w.c + rcv * w.s;
     if (apparent) {
         const double d = t + 1.0;
-        s.lambda = Centrer(geometrique - 9.930923444e-5
+        s.lambda = CentrerVite(geometrique - 9.930923444e-5
                            - 8.360127117e-5 * std::sin(4.523544355 - 33.7571461 * d));
     } else {
         s.lambda = geometrique;
