@@ -760,10 +760,14 @@ void TFmThmAff::MettreAJour()
     update();
     NouveauNumero();
     hote_->ActualiserDetailleur();
-    if (enMouvement) {
+    if (enMouvement && AnneauMobileVisible()) {
         VisibiliteEtiquettes(mdCanevas);
         tmMvt_->start();
+    } else if (enMouvement) {
+        Arreter();
     }
+    ActualiserBarre();
+    PublierAnimation();
 }
 
 void TFmThmAff::Synchroniser(double dateHeure, bool horloge)
@@ -797,6 +801,8 @@ void TFmThmAff::TmThemeTimer()
 void TFmThmAff::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // The bar's height is known once its style is applied.
+    Disposer();
     if (hote_->SourceEstHorloge() && hote_->SynchronisationAutomatique())
         tmTheme_->start();
 }

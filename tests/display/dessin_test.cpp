@@ -1,0 +1,619 @@
+// The wheel drawing: derived dimensions, degree captions, hand-drawn dashes, glyph levels,
+// and the wheel itself drawn into images, an SVG file and a recording paint device:
+// where cusps and glyphs land, in which order the layers are painted, the alignments,
+// paper coordinates, charts without houses and pictures without room.
+#include "aidesaffichage.h"
+
+#include "display/exportroue.h"
+#include "display/glyphes.h"
+#include "display/roue.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <set>
+
+using namespace kelvarinth;
+using namespace kelvarinth::test;
+
+namespace {
+
+constexpr int Taille = 800;
+
+// The screen style with colours a test can tell apart.
+struct StyleTest {
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+
+    static inline const QColor Maison{128, 0, 255};
+    static inline const QColor Soleil{255, 128, 0};
+    static inline const QColor TransitSoleil{0, 255, 0};
+    static inline const QColor Belier{255, 0, 0};
+    static inline const QColor Zodiaque{255, 255, 255};
+    static inline const QColor Aspect{0, 0, 255};
+
+    StyleTest()
+    {
+        ChargerStyle(mdEcran, style, et, dm);
+        style.Zodiaque = TPlume{Zodiaque, 2, 0};
+        for (TPlume& p : style.Maisons)
+            p = TPlume{Maison, 2, 0};
+        for (TPlume& p : style.Aspects)
+            p = TPlume{Aspect, 0, 0};
+        for (Etiquette& e : et.Signes)
+            e.couleur = QColor(90, 90, 90);
+        et.Signes[sgBel].couleur = Belier;
+        for (Etiquette& e : et.Astres)
+            e.couleur = QColor(0, 200, 255);
+        et.Astres[plSol].couleur = Soleil;
+        for (Etiquette& e : et.Transits)
+            e.couleur = QColor(0, 120, 0);
+        et.Transits[plSol].couleur = TransitSoleil;
+    }
+
+    // The layout DessinerImage uses for a square picture.
+    ContexteDessin Contexte(const Theme& th, TModeDessin mode = mdCanevas) const
+    {
+        ContexteDessin c;
+        c.mode = mode;
+        c.dm = BorneDimensions(dm);
+        DisposerRoue(c, Taille, Taille, 0);
+        c.orientation = style.Orientation;
+        c.cuspides = AvecMaisons(th) ? &th.MsBel : nullptr;
+        return c;
+    }
+
+    QImage Image(const Theme& th, TModeDessin mode = mdCanevas)
+    {
+        QImage img(Taille, Taille, QImage::Format_RGB32);
+        QPainter p(&img);
+        DessinerImage(p, Taille, Taille, mode, th, style, et, dm);
+        return img;
+    }
+
+    std::vector<Trace> Traces(const Theme& th)
+    {
+        AppareilEnregistreur appareil;
+        QPainter p(&appareil);
+        DessinerImage(p, Taille, Taille, mdCanevas, th, style, et, dm);
+        p.end();
+        return appareil.moteur.traces;
+    }
+};
+
+// Pixel size of a glyph label as drawn at scale s.
+int TailleGlyphe(const Etiquette& e, double s)
+{
+    return PoliceEtiquette(e, s).pixelSize();
+}
+
+} // namespace
+
+class DessinTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { magasin_ = std::make_unique<Magasin>(); }
+    void cleanup() { magasin_.reset(); }
+
+    void dimensionsDerivees_data();
+    void dimensionsDerivees();
+    void legendesDegres_data();
+    void legendesDegres();
+    void pointilles_data();
+    void pointilles();
+    void rayonsNiveaux_data();
+    void rayonsNiveaux();
+    void orientations_data();
+    void orientations();
+    void orientationInconnue();
+    void cuspidesEtGlyphes();
+    void ordreDesCouches();
+    void sansMaisons();
+    void niveauxDansLeurAnneau();
+    void conjonctions_data();
+    void conjonctions();
+    void pointillesSelonLaLargeur();
+    void papier();
+    void imageSansPlace();
+    void svgUnElementParGlyphe();
+
+private:
+    std::unique_ptr<Magasin> magasin_;
+};
+
+// ---- Dimensions ----------------------------------------------------------------------------
+
+void DessinTest::dimensionsDerivees_data()
+{
+    QTest::addColumn<int>("rayInt");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("maison");
+    QTest::addColumn<int>("conjInc");
+    QTest::addColumn<int>("zodExt");
+    QTest::addColumn<int>("aspInt");
+    QTest::addColumn<int>("maisonExt");
+    QTest::addColumn<int>("pasConj");
+    QTest::addRow("écran") << 75 << 23 << 80 << 4 << 98 << 70 << 178 << 4;
+    // 16-bit arithmetic gave 65532 for the end of the aspect lines.
+    QTest::addRow("rayon intérieur 1") << 1 << 23 << 80 << 4 << 24 << 0 << 104 << 4;
+    // Three fields at the dialog's maximum pass 65535.
+    QTest::addRow("maximum") << 30000 << 30000 << 30000 << 4 << 60000 << 29995 << 90000 << 4;
+    QTest::addRow("négatif stocké") << -40 << 23 << 80 << 0 << 23 << 0 << 103 << 1;
+    QTest::addRow("au-delà du maximum") << 99999 << 0 << 0 << 4 << 30000 << 29995 << 30000 << 4;
+}
+
+void DessinTest::dimensionsDerivees()
+{
+    QFETCH(int, rayInt);
+    QFETCH(int, largeur);
+    QFETCH(int, maison);
+    QFETCH(int, conjInc);
+    TDimTheme d = DimensionsParDefaut(0);
+    d.ZodiaqueRayInt = rayInt;
+    d.ZodiaqueLargeur = largeur;
+    d.MaisonTailleTrait = maison;
+    d.AspConjInc = conjInc;
+    const TDimTheme b = BorneDimensions(d);
+    QTEST(ZodiaqueRayExt(b), "zodExt");
+    QTEST(AspRayIntTrait(b), "aspInt");
+    QTEST(MaisonRayExtTrait(b), "maisonExt");
+    QTEST(PasConjonction(b), "pasConj");
+    QVERIFY(DecanRayIntTrait(b) >= 0);
+    QVERIFY(AspConjRayExt(b) >= AspConjRayInt(b) - b.AspConjInc);
+}
+
+// ---- Degree captions ---------------------------------------------------------------------------
+
+void DessinTest::legendesDegres_data()
+{
+    QTest::addColumn<double>("lambda");
+    QTest::addColumn<QString>("legende");
+    QTest::addColumn<QString>("bulle");
+    QTest::addColumn<int>("signe");
+    QTest::addRow("5°00' Vierge") << (150.0 + 5.0) * Deg << "5" << "05°" << int(sgVie);
+    QTest::addRow("un souffle sous 5° Vierge") << (155.0 * Deg - 1e-13) << "5" << "05°" << int(sgVie);
+    QTest::addRow("12°07' Bélier") << (12.0 + 7.0 / 60.0) * Deg << "12" << "12°07'" << int(sgBel);
+    QTest::addRow("29°59' Poissons") << (359.0 + 59.5 / 60.0) * Deg << "29" << "29°59'" << int(sgPoi);
+    QTest::addRow("fin du zodiaque") << (kDeuxPi - 1e-13) << "0" << "00°" << int(sgBel);
+    QTest::addRow("0° Bélier") << 0.0 << "0" << "00°" << int(sgBel);
+}
+
+void DessinTest::legendesDegres()
+{
+    QFETCH(double, lambda);
+    QTEST(LegendeDegres(lambda), "legende");
+    QTEST(BulleDegres(lambda), "bulle");
+    QTEST(DecomposeLongitude(lambda).signe, "signe");
+}
+
+// ---- Dashes --------------------------------------------------------------------------------------
+
+void DessinTest::pointilles_data()
+{
+    QTest::addColumn<QLineF>("ligne");
+    QTest::addColumn<int>("style");
+    QTest::addRow("horizontale pointillée") << QLineF(10, 50, 200, 50) << 2;
+    // The last dash would overshoot: it stops on the end point.
+    QTest::addRow("oblique, dernier tiret coupé") << QLineF(0, 0, 100, 100) << 1;
+    QTest::addRow("verticale tiretée, à rebours") << QLineF(40, 300, 40, 17) << 1;
+    QTest::addRow("oblique douce") << QLineF(0, 0, 307, 95) << 2;
+    QTest::addRow("oblique raide, à rebours") << QLineF(120, 400, 100, 3) << 3;
+    QTest::addRow("plus courte qu'un tiret") << QLineF(5, 5, 14, 9) << 1;
+}
+
+void DessinTest::pointilles()
+{
+    QFETCH(QLineF, ligne);
+    QFETCH(int, style);
+    const double d = style == 2 ? 15.0 : 30.0;
+    const std::vector<QLineF> tirets = SegmentsPointille(ligne.x1(), ligne.y1(), ligne.x2(), ligne.y2(), style);
+    QVERIFY(!tirets.empty());
+    const QRectF boite = QRectF(ligne.p1(), ligne.p2()).normalized().adjusted(-1, -1, 1, 1);
+    for (const QLineF& t : tirets) {
+        QVERIFY2(boite.contains(t.p1()) && boite.contains(t.p2()), "a dash leaves the line");
+        QVERIFY(t.length() <= d + 1.5);
+    }
+    // The dashes run to the far end: the last one stops on it, or a gap short of it.
+    const QPointF fin = tirets.back().p2();
+    const double reste = std::min(QLineF(fin, ligne.p1()).length(), QLineF(fin, ligne.p2()).length());
+    QVERIFY2(reste <= d + 1.0, qPrintable(QStringLiteral("last dash ends at %1,%2").arg(fin.x()).arg(fin.y())));
+    // Dashes and gaps of the same length: about one dash per two lengths.
+    const int attendus = int(std::ceil(ligne.length() / (2 * d)));
+    QVERIFY(std::abs(int(tirets.size()) - attendus) <= 1);
+}
+
+// ---- Glyph levels ---------------------------------------------------------------------------------
+
+void DessinTest::rayonsNiveaux_data()
+{
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("pas");
+    QTest::addColumn<double>("haut");
+    QTest::addColumn<int>("niveau");
+    QTest::addColumn<int>("maxi");
+    QTest::addColumn<double>("rayon");
+    QTest::addRow("place suffisante") << 122.0 << 17.0 << 160.0 << 2 << 2 << 156.0;
+    QTest::addRow("niveau négatif") << 122.0 << 17.0 << 160.0 << -3 << 2 << 122.0;
+    QTest::addRow("pas resserré") << 170.0 << 15.0 << 182.0 << 3 << 3 << 182.0;
+    QTest::addRow("pas resserré, niveau 1") << 170.0 << 15.0 << 182.0 << 1 << 3 << 174.0;
+    QTest::addRow("vers le centre") << 66.0 << 6.0 << 60.0 << 2 << 3 << 54.0;
+}
+
+void DessinTest::rayonsNiveaux()
+{
+    QFETCH(double, base);
+    QFETCH(double, pas);
+    QFETCH(double, haut);
+    QFETCH(int, niveau);
+    QFETCH(int, maxi);
+    QFETCH(double, rayon);
+    QCOMPARE(RayonNiveau(base, pas, haut, 8.0, niveau, maxi), rayon);
+}
+
+// ---- Alignments -------------------------------------------------------------------------------------
+
+void DessinTest::orientations_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<double>("asc");
+    QTest::addColumn<double>("angleBelier");     // screen angle of the Aries glyph
+    QTest::addColumn<double>("angleFrontiere");  // screen angle of the Pisces / Aries boundary
+    // Ascendant at 15° Bélier on the left: the glyph at the far left, the boundary 15° above.
+    QTest::addRow("Ascendant") << 0 << 15.0 << 180.0 << 195.0;
+    QTest::addRow("Bélier") << 1 << 15.0 << 165.0 << 180.0;
+    QTest::addRow("Bélier, autres maisons") << 1 << 200.0 << 165.0 << 180.0;
+    // Midheaven (cusp 10 put at 300°) at the top: the reference is 300° + 90°.
+    QTest::addRow("Milieu-du-Ciel") << 2 << 15.0 << 195.0 << 210.0;
+}
+
+void DessinTest::orientations()
+{
+    QFETCH(int, orientation);
+    QFETCH(double, asc);
+    QFETCH(double, angleBelier);
+    QFETCH(double, angleFrontiere);
+    StyleTest st;
+    st.style.Orientation = orientation;
+    Theme th = ThemeManuel(asc * Deg, {});
+    th.MsBel[msMaison10] = 300 * Deg;
+    const QImage img = st.Image(th);
+    const ContexteDessin c = st.Contexte(th);
+    const QPoint glyphe = TFmDes::PolaireXY(c, angleBelier * Deg, SigneRaySymbol(c.dm));
+    QVERIFY2(PixelsAutour(img, glyphe, 4, StyleTest::Belier) > 0, "no Aries glyph where expected");
+    const double milieuAnneau = c.dm.ZodiaqueRayInt + c.dm.ZodiaqueLargeur / 2.0;
+    const QPoint frontiere = TFmDes::PolaireXY(c, angleFrontiere * Deg, milieuAnneau);
+    QVERIFY2(PixelsAutour(img, frontiere, 1, StyleTest::Zodiaque) > 0, "no boundary where expected");
+    // Half a sign away there is no boundary.
+    const QPoint ailleurs = TFmDes::PolaireXY(c, (angleFrontiere + 15) * Deg, milieuAnneau);
+    QCOMPARE(PixelsAutour(img, ailleurs, 1, StyleTest::Zodiaque), 0);
+}
+
+void DessinTest::orientationInconnue()
+{
+    StyleTest st;
+    QImage img(100, 100, QImage::Format_RGB32);
+    QPainter p(&img);
+    ContexteDessin c = st.Contexte(ThemeManuel(0.0, {}));
+    c.p = &p;
+    c.orientation = 3;
+    try {
+        TFmDes::AffZodiaque(c, false, st.style.Zodiaque, st.et.Signes);
+        QFAIL("an orientation code 3 was drawn");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 QStringLiteral("[procedure TFmDessin.AffZodiaque] \"case Orientation of\" indéterminé"));
+    }
+}
+
+// ---- Cusps and glyphs where the drawing says ------------------------------------------------------
+
+void DessinTest::cuspidesEtGlyphes()
+{
+    StyleTest st;
+    Theme th = ThemeExemple();
+    // Only the Sun on the natal and transit rings, both at level 0.
+    th.Reglages.AstresVisibles.fill(false);
+    th.Reglages.AstresVisibles[plSol] = true;
+    th.Reglages.TransitsVisibles.fill(false);
+    th.Reglages.TransitsVisibles[plSol] = true;
+    th.Affichage = AffichageTheme{false, true, false, false, false, false};
+    th.PlDecal.fill(0);
+    th.TrDecal.fill(0);
+    const QImage img = st.Image(th);
+    const ContexteDessin c = st.Contexte(th);
+
+    const double milieu = (ZodiaqueRayExt(c.dm) + MaisonRayExtTrait(c.dm)) / 2.0;
+    for (std::size_t i = 0; i < NbMaisons; ++i) {
+        const double theta = TFmDes::AngleDessin(c, th.MsBel[i]);
+        QVERIFY2(PixelsAutour(img, TFmDes::PolaireXY(c, theta, milieu), 1, StyleTest::Maison) > 0,
+                 qPrintable(QStringLiteral("cusp %1 missing at its angle").arg(i + 1)));
+        // A degree either side of the cusp there is no line: it runs along its own angle.
+        QCOMPARE(PixelsAutour(img, TFmDes::PolaireXY(c, theta + 2 * Deg, milieu), 0, StyleTest::Maison), 0);
+    }
+
+    const double thetaSoleil = TFmDes::AngleDessin(c, th.PlBel[plSol]);
+    const int demi = TailleGlyphe(st.et.Astres[plSol], c.s) / 3;
+    const QPoint natal = TFmDes::PolaireXY(c, thetaSoleil, c.dm.AstreRaySymbol);
+    QVERIFY2(PixelsAutour(img, natal, demi, StyleTest::Soleil) > 10, "natal Sun not on the natal ring");
+    const QPoint surTransits = TFmDes::PolaireXY(c, thetaSoleil, c.dm.TransitRaySymbol);
+    QCOMPARE(PixelsAutour(img, surTransits, demi, StyleTest::Soleil), 0);
+
+    const double thetaTransit = TFmDes::AngleDessin(c, th.TrBel[plSol]);
+    const QPoint transit = TFmDes::PolaireXY(c, thetaTransit, c.dm.TransitRaySymbol);
+    QVERIFY2(PixelsAutour(img, transit, demi, StyleTest::TransitSoleil) > 10, "transit Sun not on its ring");
+    QCOMPARE(PixelsAutour(img, TFmDes::PolaireXY(c, thetaTransit, c.dm.AstreRaySymbol), demi,
+                          StyleTest::TransitSoleil),
+             0);
+}
+
+void DessinTest::ordreDesCouches()
+{
+    StyleTest st;
+    Theme th = ThemeExemple();
+    // One colour per layer, so that the recorded strokes tell the layers apart.
+    for (Etiquette& e : st.et.ProgSec)
+        e.couleur = QColor(1, 2, 3);
+    for (Etiquette& e : st.et.ProgSym)
+        e.couleur = QColor(4, 5, 6);
+    for (std::size_t a = 0; a < NbAspects; ++a)
+        st.style.Aspects[a] = TPlume{QColor(200, 0, 100), 0, 0};
+    th.Affichage.AspectsProgSec = true;
+    // One aspect of each kind, whatever the day's sky holds.
+    th.GrilleAsp[plSol][plLun] = apCarre;
+    th.GrilleTra[plJup][plSol] = apTrigone;
+    th.GrillePro[plSol][plLun] = apSextil;
+    const std::vector<Trace> traces = st.Traces(th);
+
+    auto premier = [&](auto condition) {
+        for (std::size_t i = 0; i < traces.size(); ++i)
+            if (condition(traces[i]))
+                return int(i);
+        return -1;
+    };
+    auto texteCouleur = [](QColor c) {
+        return [c](const Trace& t) { return t.genre == Trace::Texte && t.couleur == c; };
+    };
+    const int zodiaque = premier([](const Trace& t) { return t.genre == Trace::Ellipse; });
+    const int maisons = premier([](const Trace& t) { return t.genre == Trace::Ligne && t.couleur == StyleTest::Maison; });
+    const int natals = premier(texteCouleur(StyleTest::Soleil));
+    const int aspects = premier([](const Trace& t) { return t.genre == Trace::Ligne && t.couleur == QColor(200, 0, 100); });
+    const int transits = premier(texteCouleur(QColor(0, 120, 0)));
+    const int progSec = premier(texteCouleur(QColor(1, 2, 3)));
+    const int progSym = premier(texteCouleur(QColor(4, 5, 6)));
+    const std::vector<int> ordre{zodiaque, maisons, natals, aspects, transits, progSec, progSym};
+    for (int i : ordre)
+        QVERIFY(i >= 0);
+    QVERIFY(std::is_sorted(ordre.begin(), ordre.end()));
+    // The transit aspect lines come after the transit glyphs and before the progressions.
+    int dernierAspect = -1;
+    for (std::size_t i = std::size_t(transits); i < std::size_t(progSec); ++i)
+        if (traces[i].genre == Trace::Ligne && traces[i].couleur == QColor(200, 0, 100))
+            dernierAspect = int(i);
+    QVERIFY2(dernierAspect > transits, "no transit aspect line between transits and progressions");
+}
+
+// ---- A chart without houses ---------------------------------------------------------------------
+
+void DessinTest::sansMaisons()
+{
+    for (int orientation : {0, 2}) {
+        StyleTest st;
+        st.style.Orientation = orientation;
+        const Theme th = ThemeExemple(dmAuc);
+        QVERIFY(th.Reglages.AstresVisibles[plFor]);
+        const std::vector<Trace> traces = st.Traces(th);
+        std::set<QString> textes;
+        for (const Trace& t : traces)
+            if (t.genre == Trace::Texte)
+                textes.insert(t.texte);
+        // Only the bodies the chart computed: no Fortune on any ring, no house labels.
+        QVERIFY(!textes.count(SymboleAstre(plFor)));
+        QVERIFY(!textes.count(QStringLiteral("AS")));
+        QVERIFY(!textes.count(QStringLiteral("MC")));
+        QVERIFY(textes.count(SymboleAstre(plSol)));
+        for (const Trace& t : traces)
+            QVERIFY(!(t.genre == Trace::Ligne && t.couleur == StyleTest::Maison));
+
+        // Bélier alignment whatever was asked: the Pisces / Aries boundary at the far left.
+        const QImage img = st.Image(th);
+        ContexteDessin c = st.Contexte(th);
+        QVERIFY(c.cuspides == nullptr);
+        const double milieu = c.dm.ZodiaqueRayInt + c.dm.ZodiaqueLargeur / 2.0;
+        QVERIFY(PixelsAutour(img, TFmDes::PolaireXY(c, kPi, milieu), 1, StyleTest::Zodiaque) > 0);
+        QVERIFY(PixelsAutour(img, TFmDes::PolaireXY(c, 165 * Deg, SigneRaySymbol(c.dm)), 4, StyleTest::Belier) > 0);
+    }
+}
+
+// ---- Glyph levels inside their rings -------------------------------------------------------------
+
+void DessinTest::niveauxDansLeurAnneau()
+{
+    StyleTest st;
+    // Four bodies within four degrees on both rings: levels 0, 1, 2, 3.
+    Theme th = ThemeManuel(0.0, {{plMer, 100 * Deg}, {plVen, 101.5 * Deg}, {plMar, 103 * Deg}, {plJup, 104.5 * Deg}});
+    th.Reglages.TransitsVisibles = th.Reglages.AstresVisibles;
+    th.Affichage.Transits = true;
+    th.TrBel = th.PlBel;
+    for (int i : {plMer, plVen, plMar, plJup}) {
+        th.PlDecal[std::size_t(i)] = i - plMer;
+        th.TrDecal[std::size_t(i)] = i - plMer;
+    }
+    const QColor natal(0, 200, 255), transit(0, 120, 0);
+    const QImage img = st.Image(th);
+    const ContexteDessin c = st.Contexte(th);
+    // Transits stay on the wheel (nothing clipped at the picture's edge) ...
+    QVERIFY(RayonMaxiCouleur(img, c.cx, c.cy, transit, 40) <= c.dm.RayonExtMaxi * c.s + 1);
+    // ... and natal glyphs below the transit ring.
+    QVERIFY(RayonMaxiCouleur(img, c.cx, c.cy, natal, 40) <= c.dm.TransitRaySymbol * c.s + 1);
+    // Without transits the natal levels spread as far as they were meant to.
+    th.Affichage.Transits = false;
+    const QImage seul = st.Image(th);
+    QVERIFY(RayonMaxiCouleur(seul, c.cx, c.cy, natal, 40) > c.dm.TransitRaySymbol * c.s);
+    QVERIFY(RayonMaxiCouleur(seul, c.cx, c.cy, natal, 40) <= c.dm.RayonExtMaxi * c.s + 1);
+}
+
+// ---- Aspect lines ----------------------------------------------------------------------------------
+
+void DessinTest::conjonctions_data()
+{
+    QTest::addColumn<int>("espace");
+    QTest::addColumn<int>("increment");
+    QTest::addColumn<int>("cordesNatales");
+    QTest::addColumn<int>("cordesTransits");
+    QTest::addRow("écran") << 15 << 4 << 3 << 4;
+    QTest::addRow("espace plus petit que le pas") << 3 << 4 << 0 << 1;
+    QTest::addRow("pas nul stocké") << 2 << 0 << 3 << 3;
+}
+
+void DessinTest::conjonctions()
+{
+    QFETCH(int, espace);
+    QFETCH(int, increment);
+    StyleTest st;
+    st.dm.AspConjEspace = espace;
+    st.dm.AspConjInc = increment;
+    Theme th = ThemeManuel(0.0, {{plSol, 40 * Deg}, {plLun, 43 * Deg}});
+    th.Affichage.AspectsNatal = true;
+    th.GrilleAsp[plSol][plLun] = apConjonction;
+    std::vector<Trace> traces = st.Traces(th);
+    const ContexteDessin c = st.Contexte(th);
+    std::vector<double> rayons;
+    for (const Trace& t : traces)
+        if (t.genre == Trace::Ligne && t.couleur == StyleTest::Aspect)
+            rayons.push_back(std::hypot(t.ligne.x1() - c.cx, t.ligne.y1() - c.cy) / c.s);
+    QTEST(int(rayons.size()), "cordesNatales");
+    if (espace == 15)
+        for (std::size_t k = 0; k < rayons.size(); ++k)
+            QVERIFY(std::abs(rayons[k] - (102 + 4 * k)) < 1.0);  // radii 102, 106, 110
+
+    // A transit conjunction always draws at least one chord.
+    th.Affichage = AffichageTheme{false, true, true, false, false, false};
+    th.Reglages.TransitsVisibles[plMar] = true;
+    th.TrBel[plMar] = 41 * Deg;
+    th.GrilleTra[plMar][plSol] = apConjonction;
+    traces = st.Traces(th);
+    int n = 0;
+    for (const Trace& t : traces)
+        n += t.genre == Trace::Ligne && t.couleur == StyleTest::Aspect;
+    QTEST(n, "cordesTransits");
+}
+
+void DessinTest::pointillesSelonLaLargeur()
+{
+    StyleTest st;
+    Theme th = ThemeManuel(0.0, {{plSol, 10 * Deg}, {plMar, 100 * Deg}});
+    th.Affichage.AspectsNatal = true;
+    th.GrilleAsp[plSol][plMar] = apCarre;
+    auto lignes = [&](int largeur) {
+        st.style.Aspects[apCarre] = TPlume{StyleTest::Aspect, largeur, 2};
+        std::vector<QLineF> l;
+        for (const Trace& t : st.Traces(th))
+            if (t.genre == Trace::Ligne && t.couleur == StyleTest::Aspect)
+                l.push_back(t.ligne);
+        return l;
+    };
+    // Width 0: one line in the platform's dotted pen.
+    QCOMPARE(int(lignes(0).size()), 1);
+    // Width 2: 15-pixel dashes drawn one by one.
+    const std::vector<QLineF> tirets = lignes(2);
+    QVERIFY(tirets.size() > 3);
+    for (std::size_t i = 0; i + 1 < tirets.size(); ++i)
+        QVERIFY(std::abs(tirets[i].length() - 15.0) <= 1.5);
+}
+
+// ---- Paper ----------------------------------------------------------------------------------------
+
+void DessinTest::papier()
+{
+    StyleTest st;
+    const Theme th = ThemeManuel(20 * Deg, {{plSol, 77 * Deg}});
+    ContexteDessin ecran = st.Contexte(th, mdCanevas);
+    ContexteDessin papier = st.Contexte(th, mdImprimanteCouleur);
+    for (double theta : {0.3, 1.9, 4.4}) {
+        const QPoint a = TFmDes::PolaireXY(ecran, theta, 150);
+        const QPoint b = TFmDes::PolaireXY(papier, theta, 150);
+        QCOMPARE(a.x(), b.x());
+        QVERIFY(std::abs((a.y() - ecran.cy) + (b.y() - papier.cy)) <= 1);
+    }
+    // Through the printer's y-up transform the wheel lands where it does on screen.
+    const QImage img = st.Image(th, mdImprimanteCouleur);
+    const double theta = TFmDes::AngleDessin(ecran, th.PlBel[plSol]);
+    const QPoint soleil = TFmDes::PolaireXY(ecran, theta, ecran.dm.AstreRaySymbol);
+    QVERIFY(PixelsAutour(img, soleil, TailleGlyphe(st.et.Astres[plSol], ecran.s) / 3, StyleTest::Soleil) > 10);
+    // In black, every text is black.
+    st.style.Fond = Qt::white;
+    const QImage noir = st.Image(th, mdImprimanteNoir);
+    QCOMPARE(PixelsAutour(noir, soleil, 20, StyleTest::Soleil), 0);
+    QVERIFY(PixelsAutour(noir, soleil, TailleGlyphe(st.et.Astres[plSol], ecran.s) / 3, Qt::black) > 10);
+}
+
+// ---- Nothing to draw on ----------------------------------------------------------------------------
+
+void DessinTest::imageSansPlace()
+{
+    StyleTest st;
+    const Theme th = ThemeExemple();
+    for (QSize taille : {QSize(0, 0), QSize(300, 0), QSize(0, 300)}) {
+        QImage img(taille, QImage::Format_RGB32);
+        QPainter p;
+        if (!img.isNull())
+            p.begin(&img);
+        DessinerImage(p, taille.width(), taille.height(), mdCanevas, th, st.style, st.et, st.dm);
+        if (p.isActive())
+            p.end();
+    }
+    // A wheel of no height draws nothing at all, not even its background.
+    AppareilEnregistreur appareil;
+    QPainter p(&appareil);
+    DessinerImage(p, 800, 0, mdCanevas, th, st.style, st.et, st.dm);
+    p.end();
+    QVERIFY(appareil.moteur.traces.empty());
+}
+
+// ---- SVG ----------------------------------------------------------------------------------------
+
+void DessinTest::svgUnElementParGlyphe()
+{
+    const Theme th = ThemeExemple();
+    const QString fichier = magasin_->dossier.filePath(QStringLiteral("roue.svg"));
+    EnregistrerRoue(th, fichier, 600);
+
+    std::set<QString> glyphes;
+    for (int i = 0; i < 14; ++i)
+        glyphes.insert(SymboleAstre(i));
+    std::map<QString, int> parSymbole;
+    int signes = 0, astres = 0;
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text")) {
+            const QString t = xml.readElementText().trimmed();
+            if (t.size() == 1 && t.at(0).unicode() >= 0x2648 && t.at(0).unicode() <= 0x2653)
+                ++signes;
+            if (glyphes.count(t)) {
+                ++astres;
+                ++parSymbole[t];
+            }
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(signes, 12);
+    int attendus = 0;
+    std::map<QString, int> attendusParSymbole;
+    for (const AnneauAstres& a : {AnneauNatal(th), AnneauTransits(th), AnneauProgSec(th), AnneauProgSym(th)})
+        for (std::size_t i = 0; i < NbAstres; ++i)
+            if (a.visibles[i]) {
+                ++attendus;
+                ++attendusParSymbole[SymboleAstre(int(i))];
+            }
+    QCOMPARE(astres, attendus);
+    QVERIFY(parSymbole == attendusParSymbole);
+}
+
+QTEST_MAIN(DessinTest)
+#include "dessin_test.moc"
