@@ -4,7 +4,10 @@
 #include "calc/timeangles.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kelvarinth {
 
@@ -47,6 +50,70 @@ double Point(int point, const ParAstre<double>& plBel, double asc, double mc)
     if (point == avMaison10)
         return mc;
     return plBel[point];
+}
+
+// The windows angle - orb < d < angle + orb of the switched-on aspects for one grid, with one
+// orb per aspect. Distances d in [0, pi] are sorted into 1-degree buckets, each listing as
+// bits, in the order of the aspects, the windows that meet it: a distance is tested against
+// the one or two windows of its bucket instead of all twelve, by the same comparisons as
+// DansOrbe, so that the first aspect found is the one TestAspect finds.
+class Fenetres {
+public:
+    Fenetres(const ParAspect<bool>& aspects, const ParAspect<double>& orbes)
+    {
+        const ParAspect<double>& angles = Angles();
+        for (std::size_t a = 0; a < NbAspects; ++a) {
+            if (!aspects[a])
+                continue;
+            const int k = n_++;
+            aspect_[k] = static_cast<std::int32_t>(a);
+            bas_[k] = angles[a] - orbes[a];
+            haut_[k] = angles[a] + orbes[a];
+            const double debut = std::max(bas_[k], 0.0);
+            const double fin = std::min(haut_[k], kPi);
+            if (!(debut <= fin))
+                continue;  // no distance in [0, pi] inside (or a NaN orb)
+            for (int i = Case(debut); i <= Case(fin); ++i)
+                cases_[i] = static_cast<std::uint16_t>(cases_[i] | (1u << k));
+        }
+    }
+
+    // Aspect for a difference of longitudes of any sign, or GrilleSansAspect.
+    std::int32_t Aspect(double d) const
+    {
+        d = Ecart(d);
+        if (!(d >= 0.0 && d <= kPi)) {
+            // Longitudes outside [0, 2pi) fold outside [0, pi]: every window in turn.
+            for (int k = 0; k < n_; ++k)
+                if (Dedans(k, d))
+                    return aspect_[k];
+            return GrilleSansAspect;
+        }
+        // Truncation of d * 180/pi never decreases when d grows: a window holding d has its
+        // bit in d's bucket.
+        for (unsigned m = cases_[Case(d)]; m != 0; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            if (Dedans(k, d))
+                return aspect_[k];
+        }
+        return GrilleSansAspect;
+    }
+
+private:
+    static constexpr double kParRadian = 180.0 / kPi;
+    static int Case(double d) { return static_cast<int>(d * kParRadian); }
+    // DansOrbe with angle + orb and angle - orb computed once.
+    bool Dedans(int k, double d) const { return haut_[k] > d && !(bas_[k] >= d); }
+
+    int n_ = 0;
+    std::array<std::int32_t, NbAspects> aspect_{};
+    std::array<double, NbAspects> bas_{}, haut_{};
+    std::array<std::uint16_t, 182> cases_{};  // buckets 0 .. 180
+};
+
+bool OrbesParPaire(const OrbesTheme& orbes)
+{
+    return orbes.orbeSpe && orbes.paires != nullptr;
 }
 
 } // namespace
@@ -109,13 +176,18 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             grille[i][j] = j <= i ? GrilleDiagonale : (participe[j] ? GrilleSansAspect : GrilleHorsJeu);
+    const bool paires = OrbesParPaire(orbes);
+    const Fenetres fenetres(aspects, orbes.parAspect);
     for (int i = 0; i < n - 1; ++i) {
         if (!participe[i])
             continue;
         const double li = Point(i, plBel, ascendant, milieuCiel);
-        for (int j = i + 1; j < n; ++j)
-            if (participe[j])
-                grille[i][j] = TestAspect(orbes, aspects, Point(j, plBel, ascendant, milieuCiel) - li, i, j);
+        for (int j = i + 1; j < n; ++j) {
+            if (!participe[j])
+                continue;
+            const double d = Point(j, plBel, ascendant, milieuCiel) - li;
+            grille[i][j] = paires ? TestAspect(orbes, aspects, d, i, j) : fenetres.Aspect(d);
+        }
     }
 }
 
@@ -125,6 +197,8 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
                          const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
+    const bool paires = OrbesParPaire(orbes);
+    const Fenetres fenetres(aspects, orbes.parAspect);
     for (int i = 0; i < n; ++i) {
         const bool ligne = Participe(i, plCalculesA, avec);
         const double li = Point(i, plBelA, ascA, mcA);
@@ -133,7 +207,8 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
-            grille[i][j] = TestAspect(orbes, aspects, Point(j, plBelB, ascB, mcB) - li, i, j);
+            const double d = Point(j, plBelB, ascB, mcB) - li;
+            grille[i][j] = paires ? TestAspect(orbes, aspects, d, i, j) : fenetres.Aspect(d);
         }
     }
 }
@@ -144,6 +219,9 @@ void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& m
                       const ParAspect<bool>& aspects, double orbe, GrilleMobiles& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
+    ParAspect<double> orbes;
+    orbes.fill(orbe);
+    const Fenetres fenetres(aspects, orbes);
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool ligne = avec[i] && mobilesCalcules[i];
         for (int j = 0; j < n; ++j) {
@@ -151,8 +229,7 @@ void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& m
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
-            grille[i][j] =
-                TestAspectOrbeUnique(aspects, orbe, Point(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
+            grille[i][j] = fenetres.Aspect(Point(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
         }
     }
 }

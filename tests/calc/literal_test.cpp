@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/aspects.h"
 #include "calc/houses.h"
 #include "calc/moon.h"
+#include "calc/names.h"
 #include "calc/planets.h"
 #include "calc/positions.h"
 #include "calc/sun.h"
@@ -434,6 +436,99 @@ TEST(OptimiseContreLitteral, CuspidesDeChaqueSysteme)
     Affiche(pires);
     for (const Pire& p : pires)
         EXPECT_LE(p.valeur, kTol) << p.nom;
+}
+
+// ---------------------------------------------------------------------------------------
+// Aspect grids: the same code in every cell
+
+TEST(OptimiseContreLitteral, GrillesDAspects)
+{
+    std::uint32_t x = 987654321;
+    auto hasard = [&x] {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<double>(x >> 8) / 16777216.0;  // [0, 1)
+    };
+    const ParAspect<double> angles = [] {
+        ParAspect<double> a{};
+        for (std::size_t k = 0; k < NbAspects; ++k)
+            a[k] = AngleAspect(static_cast<int>(k));
+        return a;
+    }();
+    static OrbesPaires paires;
+    int cellules = 0, aspectsTrouves = 0;
+    for (int essai = 0; essai < 3000; ++essai) {
+        // Orbs of every kind: the defaults, random ones, none, wider than the gaps between
+        // aspects, negative.
+        ParAspect<double> orbes = OrbesEnRadians(OrbesParDefaut);
+        if (essai % 4 == 1)
+            for (double& o : orbes)
+                o = Radians(std::floor(hasard() * 13.0));
+        if (essai % 4 == 2)
+            for (double& o : orbes)
+                o = Radians(std::floor(hasard() * 220.0) - 10.0);
+        ParAspect<bool> aspects;
+        for (bool& b : aspects)
+            b = essai % 3 == 0 || hasard() < 0.7;
+        ParAstreGrille<bool> avec;
+        for (bool& b : avec)
+            b = essai % 5 == 0 || hasard() < 0.85;
+        ParAstre<bool> calcules, calculesB;
+        for (std::size_t k = 0; k < NbAstres; ++k) {
+            calcules[k] = hasard() < 0.9;
+            calculesB[k] = hasard() < 0.9;
+        }
+        ParAstre<double> a{}, b{};
+        for (std::size_t k = 0; k < NbAstres; ++k) {
+            a[k] = hasard() * kDeuxPi;
+            b[k] = hasard() * kDeuxPi;
+        }
+        // Exactly on a window's edge, a hair inside or outside, on the far side of 0 Belier,
+        // and longitudes that are not normalised.
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t i = static_cast<std::size_t>(hasard() * 13.0), j = i + 1;
+            const std::size_t asp = static_cast<std::size_t>(hasard() * 12.0);
+            const double bord = angles[asp] + (hasard() < 0.5 ? orbes[asp] : -orbes[asp]);
+            const double ecart = k % 3 == 0 ? bord : std::nextafter(bord, k % 3 == 1 ? 0.0 : 9.0);
+            a[j] = a[i] + (hasard() < 0.5 ? ecart : -ecart);
+            b[j] = Centrer(a[j]);
+        }
+        if (essai % 7 == 0) {
+            a[plLil] = -0.3;
+            a[plNor] = 7.5;
+            b[plSud] = -7.0;
+        }
+        const double asc = hasard() * kDeuxPi, mc = hasard() * kDeuxPi;
+        OrbesTheme o;
+        o.parAspect = orbes;
+        if (essai % 6 == 5) {
+            for (auto& plan : paires)
+                for (auto& ligne : plan)
+                    for (double& v : ligne)
+                        v = Radians(std::floor(hasard() * 12.0));
+            o.orbeSpe = true;
+            o.paires = &paires;
+        }
+        GrilleAspects g{}, gL{};
+        CalGrilleTheme(a, asc, mc, calcules, avec, aspects, o, g);
+        literal::CalGrilleTheme(a, asc, mc, calcules, avec, aspects, o, gL);
+        EXPECT_EQ(g, gL) << "essai " << essai;
+        CalGrilleDeuxThemes(a, asc, mc, calcules, b, mc, asc, calculesB, avec, aspects, o, g);
+        literal::CalGrilleDeuxThemes(a, asc, mc, calcules, b, mc, asc, calculesB, avec, aspects, o, gL);
+        EXPECT_EQ(g, gL) << "essai " << essai;
+        const double orbe = orbes[static_cast<std::size_t>(essai) % NbAspects];
+        GrilleMobiles m{}, mL{};
+        CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, avec, aspects, orbe, m);
+        literal::CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, avec, aspects, orbe, mL);
+        EXPECT_EQ(m, mL) << "essai " << essai;
+        for (const auto& ligne : gL)
+            for (const std::int32_t c : ligne) {
+                ++cellules;
+                aspectsTrouves += c >= 0;
+            }
+    }
+    std::cout << "[ measured ] cells compared: " << cellules << ", holding an aspect: " << aspectsTrouves
+              << '\n';
+    EXPECT_GT(aspectsTrouves, cellules / 10);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// Plain transcription of the position and house formulas, one call of the mathematical
+// Plain transcription of the position, house and aspect formulas, one call of the mathematical
 // library per sine, cosine or arctangent written in the formulas. The optimised routines of
 // calc/ are compared with these (tests/calc/optimised_test.cpp). Same types as calc/.
 #pragma once
 
+#include "calc/aspects.h"
 #include "calc/enums.h"
 #include "calc/houses.h"
 #include "calc/moon.h"
@@ -58,5 +59,21 @@ double CalAscendant(double psi, double r);
 double CalMilieuCiel(double ramc);
 void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, double phi, double ramc);
 int NumMai(const ParMaison<double>& msBel, double lambda);
+
+// Aspects
+double AngleAspect(int aspect);
+std::int32_t TestAspect(const OrbesTheme& orbes, const ParAspect<bool>& aspects, double d, int i, int j);
+std::int32_t TestAspectOrbeUnique(const ParAspect<bool>& aspects, double orbe, double d);
+void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
+                    const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                    const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille);
+void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA,
+                         const ParAstre<bool>& plCalculesA, const ParAstre<double>& plBelB, double ascB,
+                         double mcB, const ParAstre<bool>& plCalculesB, const ParAstreGrille<bool>& avec,
+                         const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille);
+void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& mobilesCalcules,
+                      const ParAstre<double>& plBel, double ascendant, double milieuCiel,
+                      const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                      const ParAspect<bool>& aspects, double orbe, GrilleMobiles& grille);
 
 } // namespace kelvarinth::literal
