@@ -10,6 +10,7 @@
 #include "display/ecartdates.h"
 #include "display/glyphes.h"
 #include "display/hotetheme.h"
+#include "display/mobiles.h"
 #include "display/position.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
@@ -664,50 +665,12 @@ void TFmThmAff::TmMvtTimer()
 
 void TFmThmAff::RecalculerMobiles()
 {
-    const ParametresTheme& r = th_.Reglages;
-    const AffichageTheme& aff = th_.Affichage;
-    const double asc = th_.MsBel[msMaison1];
-    const double mc = th_.MsBel[msMaison10];
-    const ParAstre<bool> calcules = AstresCalcules(th_);
-    const OptionsRetro retro{r.RetroNoeuds, r.RetroLilith};
-    const double orbe = r.Orbes[NbAspects];
-    auto couche = [this](const char* nom, const std::function<void()>& f) {
-        try {
-            f();
-        } catch (...) {
-            const QString texte = QStringLiteral("[TFmThmAff.MajTransitsProgress] bug Calcul ") +
-                                  QString::fromUtf8(nom) + QLatin1Char('\n') + TexteMessage(std::current_exception()) +
-                                  QLatin1Char('\n') + QStringLiteral("Timer stoppé!");
-            Arreter();
-            ErreurJournal(texte);
-        }
-    };
-    double t = 0.0;
-    couche("Transits", [&] {
-        t = DateHeureVersT(th_.DateTravail);
-        VerifieInstant(t);
-        if (!aff.Transits)
-            return;
-        CalMobiles(r.TransitsVisibles, retro, r.LilithCal, asc, t, Mobiles{th_.TrBel, th_.TrRetro, th_.TrAsc, th_.TrDecal},
-                   nullptr);
-        if (aff.AspectsTransits)
-            CalGrilleMobiles(th_.TrBel, r.TransitsVisibles, th_.PlBel, asc, mc, calcules, r.AspectsAvec,
-                             r.AspectsVisibles, orbe, th_.GrilleTra);
+    CalculerAnneauxMobiles(th_, [this](const char* anneau, std::exception_ptr e) {
+        const QString texte = QStringLiteral("[TFmThmAff.MajTransitsProgress] bug Calcul ") + QString::fromUtf8(anneau) +
+                              QLatin1Char('\n') + TexteMessage(e) + QLatin1Char('\n') + QStringLiteral("Timer stoppé!");
+        Arreter();
+        ErreurJournal(texte);
     });
-    if (aff.ProgSec)
-        couche("Progressions secondaires", [&] {
-            const double tp = TProgresse(t, th_.SiecleTheme);
-            CalMobiles(r.ProgresVisibles, retro, r.LilithCal, asc, tp,
-                       Mobiles{th_.PsBel, th_.PsRetro, th_.PsAsc, th_.PsDecal}, nullptr);
-            if (aff.AspectsProgSec)
-                CalGrilleMobiles(th_.PsBel, r.ProgresVisibles, th_.PlBel, asc, mc, calcules, r.AspectsAvec,
-                                 r.AspectsVisibles, orbe, th_.GrillePro);
-        });
-    if (aff.ProgSym)
-        couche("Progressions symboliques", [&] {
-            CalProgSym(r.ProgSymVisibles, r.LilithCal, th_.Etre.SiecleNatal, t, asc, th_.SyBel, th_.SyAsc, th_.SyDecal,
-                       nullptr);
-        });
 }
 
 // ---- Computation and refreshes -----------------------------------------------------------------

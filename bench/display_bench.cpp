@@ -1,0 +1,109 @@
+// Chart display: one wheel drawn into a 1000 x 1000 image, and one animation step of the
+// natal chart window (moving rings recomputed, then the window painted), which must stay
+// well inside the fastest animation tick of 10 ms.
+#include "calc/timeangles.h"
+#include "chart/derives.h"
+#include "chart/pipeline.h"
+#include "display/mobiles.h"
+#include "display/roue.h"
+#include "display/style.h"
+#include "display/thmnatal.h"
+#include "settings/fmreg.h"
+#include "settings/journal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace kelvarinth;
+
+namespace {
+
+PersonneTheme Personne()
+{
+    PersonneTheme p;
+    p.Prenom = "jean";
+    p.Nom = "dupont";
+    p.TpsUniversel = EncodeDateHeure(1990, 5, 17, 14, 30);
+    p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+    p.Natal.Latitude = "4852";
+    p.Natal.Longitude = "00220";
+    return p;
+}
+
+Theme ThemeComplet()
+{
+    Theme th;
+    th.Reglages = ParametresParDefaut(0);
+    th.Affichage = AffichageTheme{true, true, true, true, true, true};
+    InitThemeNatal(th, Personne(), EncodeDateHeure(2024, 3, 1, 12, 0));
+    CalculeThemeGraphique(th);
+    return th;
+}
+
+// The whole wheel, every layer on, into a 1000 x 1000 image.
+void BM_RoueImage1000(benchmark::State& state)
+{
+    const Theme th = ThemeComplet();
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdCanevas, style, et, dm);
+    QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        DessinerImage(p, 1000, 1000, mdCanevas, th, style, et, dm);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RoueImage1000)->Unit(benchmark::kMillisecond);
+
+// The moving rings alone: transits, secondary and symbolic progressions and their grids.
+void BM_AnneauxMobiles(benchmark::State& state)
+{
+    Theme th = ThemeComplet();
+    for (auto _ : state) {
+        th.DateTravail = DecaleDateHeure(th.DateTravail, 5.0 / 1440.0);
+        CalculerAnneauxMobiles(th, {});
+        benchmark::DoNotOptimize(th.TrBel.data());
+    }
+}
+BENCHMARK(BM_AnneauxMobiles)->Unit(benchmark::kMicrosecond);
+
+// One tick of the window at top speed, then its painting at 1000 x 1000 (what the screen
+// gets on every tick).
+void BM_PasAnimationFenetre(benchmark::State& state)
+{
+    TFmThmNatal fenetre(Personne());
+    fenetre.resize(1000, 1000);
+    fenetre.DefinirVitesse(300);
+    fenetre.DemarrerAvant();
+    QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        fenetre.TmMvtTimer();
+        fenetre.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    fenetre.Arreter();
+}
+BENCHMARK(BM_PasAnimationFenetre)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A store and log of their own: the user's settings are never read.
+    QTemporaryDir dossier;
+    TFmReg::RedirigerMagasin(dossier.filePath(QStringLiteral("bench.ini")));
+    RedirigerJournal(dossier.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
