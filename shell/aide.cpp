@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -141,7 +142,11 @@ int ContexteAide(const QObject* objet)
 int FiltreAide::ContextePour(QWidget* w)
 {
     if (auto* menu = qobject_cast<QMenu*>(w)) {
-        if (QAction* a = menu->activeAction()) {
+        // A greyed-out item is never the active one; the item under the pointer still counts.
+        QAction* a = menu->activeAction();
+        if (!a)
+            a = menu->actionAt(menu->mapFromGlobal(QCursor::pos()));
+        if (a) {
             if (const int c = ContexteAide(a))
                 return c;
             if (a->menu())

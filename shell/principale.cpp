@@ -185,6 +185,11 @@ TFmPrincipale::~TFmPrincipale()
 {
     TraceJournal(QStringLiteral("TFmPrincipale.FormDestroy begin"));
     qApp->removeEventFilter(this);
+    // The children still open go with the window; nothing may call back into it.
+    disconnect(mdi_, nullptr, this, nullptr);
+    for (QMenu* m : findChildren<QMenu*>())
+        disconnect(m, nullptr, this, nullptr);
+    tmHorloge_->stop();
     try {
         EcrireListe(reg::FmEtreItemsPre, prenoms_);
         EcrireListe(reg::FmEtreItemsNom, noms_);
