@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -61,19 +62,21 @@ void BM_PassePositions(benchmark::State& state)
 }
 BENCHMARK(BM_PassePositions)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_PassesNecessaires(benchmark::State& state)
-{
-    const Theme th = ThemeComplet();
-    const ParametresTheme& r = th.Reglages;
-    const double t = th.SiecleTheme;
-    const double dh = TVersDateHeure(t);
-    const double tTravail = DateHeureVersT(th.DateTravail);
-    const double tProg = TProgresse(tTravail, t);
-    const OptionsRetro opt{};
+// The nine passes of a full graphic chart, with the chart's body sets and instants.
+struct Passes {
+    Theme th = ThemeComplet();
+    double t = th.SiecleTheme;
+    double dh = TVersDateHeure(t);
+    double tTravail = DateHeureVersT(th.DateTravail);
+    double tProg = TProgresse(tTravail, t);
     LatitudesPlanetes lat{};
     DrapeauxRetro retro{};
     ParAstre<double> lon{};
-    for (auto _ : state) {
+
+    void Calcule()
+    {
+        const ParametresTheme& r = th.Reglages;
+        const OptionsRetro opt{};
         CalPlaBel(r.AstresVisibles, opt, lat, retro, lon, r.LilithCal, t);
         CalLgLt(r.AstresVisibles, r.LilithCal, lat, lon, DateHeureVersT(DecaleDateHeure(dh, -0.5)));
         CalLgLt(r.AstresVisibles, r.LilithCal, lat, lon, DateHeureVersT(DecaleDateHeure(dh, 0.5)));
@@ -83,9 +86,51 @@ void BM_PassesNecessaires(benchmark::State& state)
         benchmark::DoNotOptimize(lon);
         benchmark::DoNotOptimize(retro);
     }
+};
+
+void BM_PassesNecessaires(benchmark::State& state)
+{
+    Passes p;
+    for (auto _ : state)
+        p.Calcule();
     state.counters["passes"] = PassesParTheme;
 }
-BENCHMARK(BM_PassesNecessaires)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PassesNecessaires);
+
+double TempsProcessus()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e9 + ts.tv_nsec;
+}
+
+// The chart and its passes measured in turns, in thread CPU time, so that a machine
+// shared with other work slows both alike; the ratio is the counter "rapport".
+void BM_RapportThemePasses(benchmark::State& state)
+{
+    Passes p;
+    Theme th = ThemeComplet();
+    double tempsPasses = 0.0, tempsTheme = 0.0;
+    constexpr int Lot = 50;
+    for (auto _ : state) {
+        const double t0 = TempsProcessus();
+        for (int i = 0; i < Lot; ++i)
+            p.Calcule();
+        const double t1 = TempsProcessus();
+        for (int i = 0; i < Lot; ++i) {
+            CalculeThemeGraphique(th);
+            benchmark::DoNotOptimize(th.GrillePro);
+        }
+        const double t2 = TempsProcessus();
+        tempsPasses += t1 - t0;
+        tempsTheme += t2 - t1;
+    }
+    const double n = static_cast<double>(state.iterations()) * Lot;
+    state.counters["theme_ns"] = tempsTheme / n;
+    state.counters["passes_ns"] = tempsPasses / n;
+    state.counters["rapport"] = tempsTheme / tempsPasses;
+}
+BENCHMARK(BM_RapportThemePasses)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ThemeGraphiqueComplet(benchmark::State& state)
 {
@@ -140,14 +185,18 @@ BENCHMARK(BM_LunaisonsUneAnnee)->Unit(benchmark::kMillisecond);
 class Rapporteur : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
+    std::map<std::string, double> compteurs;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         // CPU time: the machine may be shared, and wall time then measures the others too.
         // With repetitions the median stands for the benchmark.
         for (const Run& r : runs)
-            if (r.aggregate_name.empty() || r.aggregate_name == "median")
+            if (r.aggregate_name.empty() || r.aggregate_name == "median") {
                 ns[r.run_name.function_name] =
                     r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+                for (const auto& [nom, c] : r.counters)
+                    compteurs[r.run_name.function_name + "." + nom] = c.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -163,15 +212,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&rapporteur);
     benchmark::Shutdown();
     auto& ns = rapporteur.ns;
-    if (ns.count("BM_ThemeGraphiqueComplet") && ns.count("BM_PassesNecessaires") && ns.count("BM_PassePositions")) {
-        const double theme = ns["BM_ThemeGraphiqueComplet"];
-        const double passes = ns["BM_PassesNecessaires"];
-        const double passe = ns["BM_PassePositions"];
-        std::printf("\nFull graphic chart: %.0f ns; its %d position passes: %.0f ns "
-                    "(a bare full pass: %.0f ns, x%d = %.0f ns)\n",
-                    theme, PassesParTheme, passes, passe, PassesParTheme, passe * PassesParTheme);
-        std::printf("Chart / passes it needs: %.3f (goal <= 1.3); chart / %d full passes: %.3f\n",
-                    theme / passes, PassesParTheme, theme / (passe * PassesParTheme));
-    }
+    auto& c = rapporteur.compteurs;
+    if (ns.count("BM_PassePositions"))
+        std::printf("\nA bare full position pass: %.0f ns CPU\n", ns["BM_PassePositions"]);
+    if (c.count("BM_RapportThemePasses.rapport"))
+        std::printf("Full graphic chart: %.0f ns; the %d position passes it needs: %.0f ns; "
+                    "chart / passes = %.3f (goal <= 1.3)\n",
+                    c["BM_RapportThemePasses.theme_ns"], PassesParTheme, c["BM_RapportThemePasses.passes_ns"],
+                    c["BM_RapportThemePasses.rapport"]);
     return 0;
 }

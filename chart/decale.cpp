@@ -3,9 +3,7 @@
 #include "calc/timeangles.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -16,52 +14,51 @@ void DecalePlanetes(const ParAstre<bool>& astres, const ParAstre<double>& longit
                     ParAstre<int>& niveaux)
 {
     niveaux.fill(0);
-    // Bodies by whole degree, as bit masks (bit k = body k); absent bodies are in no
-    // degree, so they never match.
+    // The requested bodies in the order the scan meets them: by whole degree, then by
+    // index. Bodies not requested are not in the list, so they never match; neither does
+    // a longitude that is not normalised.
     ParAstre<int> deg{};
-    std::array<std::uint16_t, 360> aDegre{};
-    for (std::size_t k = 0; k < NbAstres; ++k) {
+    std::array<int, NbAstres> ordre{};
+    int m = 0;
+    for (int k = 0; k < static_cast<int>(NbAstres); ++k) {
         if (!astres[k])
             continue;
         deg[k] = static_cast<int>(std::trunc(Degres(longitudes[k])));
         if (deg[k] < 0 || deg[k] > 359)
-            continue; // not a normalised longitude: matches nothing
-        aDegre[deg[k]] |= static_cast<std::uint16_t>(1u << k);
-    }
-    // Bodies lying at degree m, or at m - 360 once the look-ahead has crossed 0 Belier.
-    auto corps = [&](int m) -> unsigned {
-        if (m < 360)
-            return aDegre[m];
-        return m < 720 ? aDegre[m - 360] : 0u;
-    };
-
-    int n = 0;
-    while (n < 360) {
-        if (aDegre[n] == 0) {
-            ++n;
             continue;
-        }
-        // The first body (lowest index) at degree n.
-        int b = std::countr_zero(static_cast<unsigned>(aDegre[n]));
+        int j = m++;
+        for (; j > 0 && deg[ordre[j - 1]] > deg[k]; --j)
+            ordre[j] = ordre[j - 1];
+        ordre[j] = k;
+    }
+
+    // The look-ahead from a body at degree n takes the first body, in that order, at
+    // degree n (higher index only) to n + 7, reading degrees past 359 as 0, 1, ...: that
+    // is the next body of the list, taken cyclically with 360 added once the end is
+    // passed. A chain that does not cross 0 Belier leaves the scan on the next body of the
+    // list (more than 7 degrees further on); one that crosses it ends the scan.
+    int k = 0;
+    while (k < m) {
+        int p = k;
+        int b = ordre[p];
+        int n = deg[b];
         const int premier = b;
         int debut = b;
         int niveau = 0;
         int taille = 1;
-        // Each link moves n forward, or keeps n and moves to a higher index, and n stays
-        // below 720: the chain ends.
-        for (;;) {
-            int c = -1;
-            int i = 0;
-            for (; i <= 7; ++i) {
-                unsigned candidats = corps(n + i) & ~(1u << b);
-                if (i == 0)
-                    candidats &= ~((2u << b) - 1u); // same degree: higher indices only
-                if (candidats != 0) {
-                    c = std::countr_zero(candidats);
-                    break;
-                }
+        int tours = 0;
+        // At most one step per body and per turn; a chain never closes the circle
+        // (14 bodies 7 degrees apart span less than 100 degrees).
+        for (int pas = 0; pas < 2 * m; ++pas) {
+            int q = p + 1;
+            int t = tours;
+            if (q == m) {
+                q = 0;
+                ++t;
             }
-            if (c < 0)
+            const int c = ordre[q];
+            const int dc = deg[c] + 360 * t;
+            if (dc - n > 7)
                 break;
             ++niveau;
             if (niveau > 2 && (deg[c] - deg[debut] > 9 || std::abs(deg[c] - deg[debut]) >= 350)) {
@@ -70,12 +67,16 @@ void DecalePlanetes(const ParAstre<bool>& astres, const ParAstre<double>& longit
             }
             niveaux[c] = niveau;
             b = c;
-            n += i;
+            n = dc;
+            p = q;
+            tours = t;
             ++taille;
         }
         if (taille > 1)
             niveaux[premier] = 0;
-        n += 8;
+        if (tours > 0)
+            break;
+        k = p + 1;
     }
 }
 

@@ -84,13 +84,38 @@ void CalTheme(Theme& th)
     DecalePlanetes(astres, th.PlBel, th.PlDecal);
 }
 
+void CalCoordonneesEquatoriales(const LatitudesPlanetes& latitudes, const ParAstre<double>& longitudes,
+                                std::array<double, NbPlanetes>& ascensionsDroites,
+                                std::array<double, NbPlanetes>& declinaisons)
+{
+    for (std::size_t i = plSol; i <= plPlu; ++i) {
+        const double beta = latitudes[i];
+        const double lambda = longitudes[i];
+        const double sl = std::sin(lambda);
+        const double cl = std::cos(lambda);
+        // The Sun's latitude is exactly 0: its sine and cosine need no call. The tangent
+        // as the quotient of both differs from tan() by an ulp at most.
+        double sb = 0.0, cb = 1.0;
+        if (beta != 0.0) {
+            sb = std::sin(beta);
+            cb = std::cos(beta);
+        }
+        const double tb = sb / cb;
+        double alpha = std::atan((sl * CosEps - tb * SinEps) / cl);
+        if (cl * cb < 0.0)
+            alpha -= kPi;
+        ascensionsDroites[i] = Centrer(alpha);
+        declinaisons[i] = std::asin(sb * CosEps + cb * SinEps * sl);
+    }
+}
+
 void CalculeThemeNatal(Theme& th)
 {
     CalTheme(th);
     // Speeds reuse the retrograde flags CalTheme found at the same instant.
     CalVitessesRetro(AstresCalcules(th), th.PlRetro, th.PlVit, th.Reglages.LilithCal,
                      TVersDateHeure(th.SiecleTheme));
-    CalEquatoriales(th.PlLat, th.PlBel, th.PlAD, th.PlDecl);
+    CalCoordonneesEquatoriales(th.PlLat, th.PlBel, th.PlAD, th.PlDecl);
 }
 
 void CalculeThemeGraphique(Theme& th)

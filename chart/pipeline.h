@@ -23,6 +23,14 @@ void CalTheme(Theme& th);
 // CalTheme at the chart place, then daily speeds and equatorial coordinates.
 void CalculeThemeNatal(Theme& th);
 
+// Right ascensions and declinations of the Sun .. Pluto, by the formulas of the time
+// module (atan of the quotient, half a turn off when cos(lambda) cos(beta) < 0), each
+// sine and cosine evaluated once for both: AscensionDroite and Declinaison to within a
+// few units of the last place.
+void CalCoordonneesEquatoriales(const LatitudesPlanetes& latitudes, const ParAstre<double>& longitudes,
+                                std::array<double, NbPlanetes>& ascensionsDroites,
+                                std::array<double, NbPlanetes>& declinaisons);
+
 // The natal computation, then the chart's aspect grid, transits, secondary and symbolic
 // progressions of DateTravail, each when its layer is shown.
 void CalculeThemeGraphique(Theme& th);

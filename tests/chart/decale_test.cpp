@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 using namespace kelvarinth;
@@ -73,5 +75,76 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+} // namespace
+
+namespace {
+
+// The scan written out as described: degree by degree, body by body, an absent body
+// matching nothing.
+void DecaleReference(const ParAstre<bool>& astres, const ParAstre<double>& lon, ParAstre<int>& out)
+{
+    out.fill(0);
+    ParAstre<int> deg{};
+    for (int k = 0; k < 14; ++k)
+        if (astres[k])
+            deg[k] = static_cast<int>(std::trunc(Degres(lon[k])));
+    auto a = [&](int c, int m) { return astres[c] && (deg[c] == m || deg[c] == m - 360); };
+    int n = 0;
+    while (n < 360) {
+        int b = -1;
+        for (int k = 0; k < 14 && b < 0; ++k)
+            if (astres[k] && deg[k] == n)
+                b = k;
+        if (b < 0) {
+            ++n;
+            continue;
+        }
+        const int premier = b;
+        int debut = b, niveau = 0, taille = 1;
+        for (bool trouve = true; trouve;) {
+            trouve = false;
+            for (int i = 0; i <= 7 && !trouve; ++i)
+                for (int c = (i == 0 ? b + 1 : 0); c < 14 && !trouve; ++c) {
+                    if (c == b || !a(c, n + i))
+                        continue;
+                    ++niveau;
+                    if (niveau > 2 && (deg[c] - deg[debut] > 9 || std::abs(deg[c] - deg[debut]) >= 350)) {
+                        niveau = 0;
+                        debut = c;
+                    }
+                    out[c] = niveau;
+                    b = c;
+                    n += i;
+                    ++taille;
+                    trouve = true;
+                }
+        }
+        if (taille > 1)
+            out[premier] = 0;
+        n += 8;
+    }
+}
+
+// Many random skies, clustered so that chains form, some of them across 0 Belier.
+TEST(Decale, CommeLaDescriptionPasAPas)
+{
+    std::mt19937 alea(20261213);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int essai = 0; essai < 20000; ++essai) {
+        ParAstre<bool> astres{};
+        ParAstre<double> lon{};
+        const double centre = 360.0 * u(alea);
+        const double largeur = essai % 3 == 0 ? 360.0 : 10.0 + 60.0 * u(alea);
+        for (int k = 0; k < 14; ++k) {
+            astres[k] = u(alea) < 0.85;
+            lon[k] = Radians(std::fmod(centre + largeur * u(alea) + 360.0, 360.0));
+        }
+        ParAstre<int> attendu{}, obtenu{};
+        DecaleReference(astres, lon, attendu);
+        DecalePlanetes(astres, lon, obtenu);
+        ASSERT_EQ(obtenu, attendu) << "essai " << essai;
+    }
+}
 
 } // namespace

@@ -49,7 +49,11 @@ TEST_F(Pipeline, ThemeNatalCoherent)
     CalVitesses(th.Reglages.AstresVisibles, OptionsRetro{}, vit, llCorrigee, etre.TpsUniversel);
     for (int i = plSol; i <= plFor; ++i)
         EXPECT_NEAR(th.PlVit[i], vit[i], 1e-12) << i;
-    EXPECT_NEAR(th.PlDecl[plSol], Declinaison(0.0, th.PlBel[plSol]), 1e-12);
+    // Equatorial coordinates: those of the time module's formulas.
+    for (int i = plSol; i <= plPlu; ++i) {
+        EXPECT_NEAR(th.PlAD[i], AscensionDroite(th.PlLat[i], th.PlBel[i]), 1e-14) << i;
+        EXPECT_NEAR(th.PlDecl[i], Declinaison(th.PlLat[i], th.PlBel[i]), 1e-14) << i;
+    }
 
     // Natal grid: upper triangle only; nodes are not among the default partners.
     EXPECT_EQ(th.GrilleAsp[avLune][avSoleil], GrilleDiagonale);
