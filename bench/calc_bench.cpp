@@ -16,8 +16,9 @@
 // faster. The optimised pass makes 49 calls (5 sin, 1 cos, 17 atan, 26 sincos), the cusps 8.
 //
 // All instants are drawn from 1600-2100 and change at every iteration: a library that
-// remembers its last instant gains nothing. Times are CPU times (the machine may be shared);
-// the ratios printed at the end come from the same run.
+// remembers its last instant gains nothing. Times are CPU times, each benchmark repeated and
+// the fastest repetition kept: on a shared machine the others' load only ever adds time. The
+// ratios printed at the end come from the same run.
 #include "calc/aspects.h"
 #include "calc/houses.h"
 #include "calc/moon.h"
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +44,14 @@ using namespace kelvarinth;
 namespace {
 
 constexpr std::size_t NbInstants = 1024;  // a power of two
+
+double Minimum(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+// Repetitions reported as their fastest (and median).
+#define MESURE(f) \
+    BENCHMARK(f)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", Minimum)
 
 // Julian centuries from J2000 spread over 1600-2100, in a scrambled order.
 const std::array<double, NbInstants>& Instants()
@@ -80,7 +90,7 @@ void BM_CalLgLt(benchmark::State& state)
         benchmark::DoNotOptimize(lon);
     }
 }
-BENCHMARK(BM_CalLgLt);
+MESURE(BM_CalLgLt);
 
 // One full CalPlaBel: every body, their retrograde flags (nodes and Lilith included).
 void BM_CalPlaBel(benchmark::State& state)
@@ -96,7 +106,7 @@ void BM_CalPlaBel(benchmark::State& state)
         benchmark::DoNotOptimize(retro);
     }
 }
-BENCHMARK(BM_CalPlaBel);
+MESURE(BM_CalPlaBel);
 
 void BM_Soleil(benchmark::State& state)
 {
@@ -104,7 +114,7 @@ void BM_Soleil(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CalSoleil(TDe(k++), true));
 }
-BENCHMARK(BM_Soleil);
+MESURE(BM_Soleil);
 
 void BM_Lune(benchmark::State& state)
 {
@@ -112,7 +122,7 @@ void BM_Lune(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CalLune(TDe(k++)));
 }
-BENCHMARK(BM_Lune);
+MESURE(BM_Lune);
 
 // RAMC and the cusps of house system 0 (Placide) .. 4 (Aucune).
 void BM_Cuspides(benchmark::State& state)
@@ -128,7 +138,7 @@ void BM_Cuspides(benchmark::State& state)
         benchmark::DoNotOptimize(asc);
     }
 }
-BENCHMARK(BM_Cuspides)->DenseRange(dmPla, dmAuc);
+MESURE(BM_Cuspides)->DenseRange(dmPla, dmAuc);
 
 // The 16 x 16 grid of one chart: every body, Ascendant and Midheaven, every aspect switched
 // on with the default orbs.
@@ -155,7 +165,7 @@ void BM_GrilleAspects(benchmark::State& state)
         benchmark::DoNotOptimize(grille);
     }
 }
-BENCHMARK(BM_GrilleAspects);
+MESURE(BM_GrilleAspects);
 
 // What a chart asks of the core for its positions: one CalPlaBel pass and the Placide cusps.
 void BM_PasseEtPlacide(benchmark::State& state)
@@ -177,7 +187,7 @@ void BM_PasseEtPlacide(benchmark::State& state)
         benchmark::DoNotOptimize(ms);
     }
 }
-BENCHMARK(BM_PasseEtPlacide);
+MESURE(BM_PasseEtPlacide);
 
 // A natal computation: positions with retrograde flags, daily speeds, Placide cusps.
 void BM_Natal(benchmark::State& state)
@@ -200,7 +210,7 @@ void BM_Natal(benchmark::State& state)
         benchmark::DoNotOptimize(ms);
     }
 }
-BENCHMARK(BM_Natal);
+MESURE(BM_Natal);
 
 // ---- Swiss Ephemeris, Moshier mode ----
 
@@ -234,10 +244,10 @@ void BM_SweMoshierNoeudEtApogeeVraisVitesses(benchmark::State& state)
 {
     Swe(state, CorpsSweVrais, SEFLG_SPEED);
 }
-BENCHMARK(BM_SweMoshier);
-BENCHMARK(BM_SweMoshierVitesses);
-BENCHMARK(BM_SweMoshierNoeudEtApogeeVrais);
-BENCHMARK(BM_SweMoshierNoeudEtApogeeVraisVitesses);
+MESURE(BM_SweMoshier);
+MESURE(BM_SweMoshierVitesses);
+MESURE(BM_SweMoshierNoeudEtApogeeVrais);
+MESURE(BM_SweMoshierNoeudEtApogeeVraisVitesses);
 
 // ---- Trigonometric floor of a plain evaluation ----
 
@@ -304,19 +314,20 @@ void Plancher(benchmark::State& state, const Appels& n)
 void BM_PlancherPasse(benchmark::State& state) { Plancher(state, AppelsPasse); }
 void BM_PlancherPasseEtPlacide(benchmark::State& state) { Plancher(state, AppelsPasse * 2 + AppelsPlacide); }
 void BM_PlancherNatal(benchmark::State& state) { Plancher(state, AppelsPasse * 4 + AppelsPlacide); }
-BENCHMARK(BM_PlancherPasse);
-BENCHMARK(BM_PlancherPasseEtPlacide);
-BENCHMARK(BM_PlancherNatal);
+MESURE(BM_PlancherPasse);
+MESURE(BM_PlancherPasseEtPlacide);
+MESURE(BM_PlancherNatal);
 
-// Keeps each benchmark's CPU time per iteration (ns) for the ratios at the end.
+// Keeps each benchmark's fastest CPU time per iteration (ns) for the ratios at the end.
 class Rapporteur : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.aggregate_name.empty() || r.aggregate_name == "median")
-                ns[r.run_name.str()] = r.GetAdjustedCPUTime();
+            if (r.aggregate_name == "min")
+                ns[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                    r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -345,7 +356,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     swe_close();
     auto& ns = rapporteur.ns;
-    std::printf("\nRatios of CPU times in this run:\n");
+    std::printf("\nRatios of the fastest CPU times in this run:\n");
     Ratio(ns, "Swiss Eph. Moshier + cusps / CalPlaBel + Placide", "BM_SweMoshier", "BM_PasseEtPlacide", 20.0);
     Ratio(ns, "Swiss Eph. Moshier with speeds + cusps / natal", "BM_SweMoshierVitesses", "BM_Natal", 6.0);
     Ratio(ns, "  (true node, osculating apogee) / CalPlaBel + Placide", "BM_SweMoshierNoeudEtApogeeVrais",

@@ -8,11 +8,28 @@
 namespace kelvarinth {
 
 namespace {
+
 // Constant part of the argument added to Omega in the correction of F.
 const SinCos kSinCosDecalageF = SinCosDe(4.800528107);
-} // namespace
+// Arguments that move at nearly the rate of another one of the same instant, by the gap
+// between them at J2000 (the rest stays below 0.013 rad from 1000 to 3000): the Moon's M and
+// the Sun's, Omega and the Sun's nutation argument, and the latitude's arguments in T and
+// the longitude's in d.
+const Depart kMSoleil = DepartDe(6.256583575 + 628.3019466 - 6.24006001);
+const Depart kOmegaSoleil = DepartDe(4.523601515 - 4.523544355);
+const Depart kD2D = DepartDe(5.19846674 - (6.121523941 + 7771.377194));
+const Depart kF2F = DepartDe(1.62790523 - (0.196365056 + 8433.46629));
+const Depart kMp2Mp = DepartDe(2.3555559 - (5.16800034 + 8328.691103));
 
-double CalLuneLongitude(double t)
+// The longitude with the corrected mean elongation, argument of latitude and anomaly that
+// the latitude takes its own arguments from.
+struct LongitudeLune {
+    double lambda;
+    double D, F, Mp;
+    SinCos eD, eF, eP;
+};
+
+LongitudeLune Longitude(double t, const AnglesSoleil& soleil)
 {
     // The longitude series runs on centuries from 1900 January 0.5.
     const double d = t + 1.0;
@@ -35,7 +52,7 @@ double CalLuneLongitude(double t)
     const double s1 = std::sin(0.893608577 + 0.352556508 * d);
     const double s2 = 6.918485155e-5
                       * std::sin(6.048613056 + 2.319018977 * d - 0.0001601007976 * d2);
-    const SinCos eOm = SinCosDe(Om);
+    const SinCos eOm = Derive(soleil.A, soleil.sinCosA, kOmegaSoleil, Om);
     const double sinOm = eOm.s;
     Lp = Lp + 4.066617157e-6 * s1 + s2 + 3.427826651e-5 * sinOm;
     M = M - 3.10319541e-5 * s1;
@@ -51,7 +68,8 @@ double CalLuneLongitude(double t)
     // program's radian values of the degree amplitudes of the tabulation (0.109759393 for
     // 6.288750 degrees), in the order of the tabulation; terms with the factor E, resp. E^2,
     // are summed apart and multiplied once.
-    const SinCos eD = SinCosDe(D), eM = SinCosDe(M), eP = SinCosDe(Mp), eF = SinCosDe(F);
+    const SinCos eD = SinCosDe(D), eP = SinCosDe(Mp), eF = SinCosDe(F);
+    const SinCos eM = Derive(soleil.M, soleil.sinCosM, kMSoleil, M);
     const SinCos e2D = Double(eD), e3D = Somme(e2D, eD), e4D = Double(e2D);
     const SinCos e2M = Double(eM);
     const SinCos e2P = Double(eP), e3P = Somme(e2P, eP), e4P = Double(e2P);
@@ -119,25 +137,17 @@ double CalLuneLongitude(double t)
         + 1.251401074e-5 * SinDifference(eP, e2M)   // M' - 2M
         + 1.228711793e-5 * SinDifference(eP, e2Dp2M); // M' - 2M - 2D
     const double lambda = Lp + ((sansE1 + sansE2) + (E * avecE + (E * E) * avecE2));
-    return Centrer(lambda);
+    return {Centrer(lambda), D, F, Mp, eD, eF, eP};
 }
 
-ArgumentsLatitudeLune CalArgumentsLatitudeLune(double t)
+// The latitude: its arguments in T from those of the longitude (nearly equal rates).
+double Latitude(double t, const LongitudeLune& l)
 {
-    ArgumentsLatitudeLune a;
-    a.D2 = 5.19846674 + 7771.37715 * t - 2.85e-5 * t * t;
-    a.F2 = 1.62790523 + 8433.46616 * t - 5.94e-5 * t * t;
-    return a;
-}
-
-double CalLuneLatitude(double t)
-{
-    // Arguments of their own, in centuries from J2000; no E factor, no corrections.
     const ArgumentsLatitudeLune a = CalArgumentsLatitudeLune(t);
-    const double D2 = a.D2;
-    const double F2 = a.F2;
     const double Mp2 = 2.3555559 + 8328.69143 * t + 1.569e-4 * t * t;
-    const SinCos eD = SinCosDe(D2), eF = SinCosDe(F2), eP = SinCosDe(Mp2);
+    const SinCos eD = Derive(l.D, l.eD, kD2D, a.D2);
+    const SinCos eF = Derive(l.F, l.eF, kF2F, a.F2);
+    const SinCos eP = Derive(l.Mp, l.eP, kMp2Mp, Mp2);
     const SinCos e2D = Double(eD);
     const SinCos e2DpF = Somme(e2D, eF);       // 2D + F
     const SinCos e2DmF = Difference(e2D, eF);  // 2D - F
@@ -151,12 +161,43 @@ double CalLuneLatitude(double t)
            + 0.0003 * SinSomme(Double(eP), eF);
 }
 
+} // namespace
+
+double CalLuneLongitude(double t, const AnglesSoleil& soleil)
+{
+    return Longitude(t, soleil).lambda;
+}
+
+double CalLuneLongitude(double t)
+{
+    return CalLuneLongitude(t, CalAnglesSoleil(t));
+}
+
+PositionLune CalLune(double t, const AnglesSoleil& soleil)
+{
+    const LongitudeLune l = Longitude(t, soleil);
+    PositionLune p;
+    p.lambda = l.lambda;
+    p.beta = Latitude(t, l);
+    return p;
+}
+
 PositionLune CalLune(double t)
 {
-    PositionLune p;
-    p.lambda = CalLuneLongitude(t);
-    p.beta = CalLuneLatitude(t);
-    return p;
+    return CalLune(t, CalAnglesSoleil(t));
+}
+
+ArgumentsLatitudeLune CalArgumentsLatitudeLune(double t)
+{
+    ArgumentsLatitudeLune a;
+    a.D2 = 5.19846674 + 7771.37715 * t - 2.85e-5 * t * t;
+    a.F2 = 1.62790523 + 8433.46616 * t - 5.94e-5 * t * t;
+    return a;
+}
+
+double CalLuneLatitude(double t)
+{
+    return CalLune(t).beta;
 }
 
 } // namespace kelvarinth

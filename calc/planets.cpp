@@ -12,22 +12,7 @@ namespace kelvarinth {
 namespace {
 
 // Slowly moving angles are turned from their value at J2000 (or from a faster argument they
-// follow at a nearly equal rate) by a small angle; these are the sines and cosines of those
-// starting values.
-struct Depart {
-    double valeur;
-    SinCos sc;
-};
-Depart DepartDe(double valeur)
-{
-    return {valeur, SinCosDe(valeur)};
-}
-
-// Sine and cosine of `a`, which stays near `depart`.
-SinCos Pres(const Depart& depart, double a)
-{
-    return SinCosVoisin(depart.sc, a - depart.valeur);
-}
+// follow at a nearly equal rate) by a small angle (Depart, Pres, Derive).
 
 // Ascending nodes and the arguments of perihelion (perihelion minus node) at J2000.
 const Depart kNoeudMercure = DepartDe(0.8435332);
@@ -38,6 +23,18 @@ const Depart kNoeudJupiter = DepartDe(1.75343474);
 const Depart kArgJupiter = DepartDe(0.2501271 - 1.75343474);
 const Depart kNoeudSaturne = DepartDe(1.98383726);
 const Depart kArgSaturne = DepartDe(1.62415929 - 1.98383726);
+// Mean anomalies of the Kepler orbits from the series' ones, mean longitudes of the series
+// from their mean anomalies, g3 from the Sun's mean anomaly (nearly equal rates; the gap
+// at J2000, the rest below 0.32 rad from 1000 to 3000).
+const Depart kVenusG2 = DepartDe(0.879926837 - (3.71060301137 + 1021.32839251));
+const Depart kJupiterG5 = DepartDe(0.349424995 - (3.934749486 + 52.96911302));
+const Depart kSaturneG6 = DepartDe(5.53303169 - (3.067564112 + 21.32996275));
+const Depart kG3Soleil = DepartDe(6.256584107 + 628.3019413 - 6.24006001);
+const Depart kMarsLG4 = DepartDe(5.126855826 - 5.57683787 + (334.085687317 - 334.053555946));
+const Depart kUranusLG7 = DepartDe(4.247475801 - 1.297017645);
+const Depart kNeptuneLG8 = DepartDe(1.483965202 - 0.720281726);
+const Depart kNeptuneL7G7 = DepartDe(4.247475801 - 1.297017645);
+const Depart kPlutonLG9 = DepartDe(1.611160766 - 4.005332242 + (2.559956933 - 2.535589327));
 // Arguments of latitude from the mean anomalies (nearly equal rates).
 const Depart kMarsF4G4 = DepartDe(4.275374017 - 5.57683787);
 const Depart kUranusF7G7 = DepartDe(2.964830821 - 1.297017645);
@@ -45,8 +42,10 @@ const Depart kNeptuneF8G8 = DepartDe(5.48637749 - 0.720281726);
 const Depart kPlutonF9G9 = DepartDe(5.992923666 - 4.005332242);
 
 // Sine and cosine of an angle of the pass, kept in its slot: turned from the pass close by
-// when there is one (its motion is then under 0.25 rad), else one library call.
-SinCos Angle(ArgumentsPlanetes& g, int slot, double valeur)
+// when there is one (its motion is then under 0.25 rad), else from `premiere`: another angle
+// of the pass or one library call.
+template <typename Premiere>
+SinCos Angle(ArgumentsPlanetes& g, int slot, double valeur, Premiere premiere)
 {
     SinCos sc;
     const AngleCalcule* avant = g.proche ? &g.proche->angles[slot] : nullptr;
@@ -54,9 +53,27 @@ SinCos Angle(ArgumentsPlanetes& g, int slot, double valeur)
     if (avant && std::fabs(x) <= 0.25)
         sc = Somme(avant->sc, SinCosPetitCourt(x));
     else
-        sc = SinCosDe(valeur);
+        sc = premiere();
     g.angles[slot] = {valeur, sc};
     return sc;
+}
+
+SinCos Angle(ArgumentsPlanetes& g, int slot, double valeur)
+{
+    return Angle(g, slot, valeur, [valeur] { return SinCosDe(valeur); });
+}
+
+// From the slot of an angle already evaluated in this pass.
+SinCos DeriveDe(const ArgumentsPlanetes& g, int slot, const Depart& ecart, double valeur)
+{
+    return Derive(g.angles[slot].valeur, g.angles[slot].sc, ecart, valeur);
+}
+
+// Heliocentric longitude l = L + serie: sine and cosine from those of the mean longitude L.
+template <typename SinCosL>
+SinCos Longitude(ArgumentsPlanetes& g, int slot, double L, double serie, SinCosL sinCosL)
+{
+    return Angle(g, slot, L + serie, [&] { return Somme(sinCosL(), SinCosMoyen(serie)); });
 }
 
 // Geocentric rectangular coordinates from heliocentric ones plus the Sun's, then longitude
@@ -92,10 +109,9 @@ PositionGeocentrique VersGeocentrique(ArgumentsPlanetes& g, TAstre planete, doub
 
 // Heliocentric series result (l, b, r) to geocentric; the latitude stays below 0.46 rad in
 // every series.
-PositionGeocentrique SerieVersGeo(ArgumentsPlanetes& g, TAstre planete, int slot, double l, double b,
+PositionGeocentrique SerieVersGeo(ArgumentsPlanetes& g, TAstre planete, SinCos el, double b,
                                   double r, double xSol, double ySol)
 {
-    const SinCos el = Angle(g, slot, l);
     const SinCos eb = std::fabs(b) <= 0.5 ? SinCosPetit(b) : SinCosDe(b);
     const double rcb = r * eb.c;
     return VersGeocentrique(g, planete, rcb * el.c, rcb * el.s, r * eb.s, xSol, ySol);
@@ -149,7 +165,7 @@ PositionGeocentrique Venus(ArgumentsPlanetes& g, double xSol, double ySol)
     const double noeud = 1.33831709 + 0.0157053 * t;
     const double perihelie = 2.29622 + 0.0248 * t;
     const double i = 0.059248 + 1.1e-5 * t;
-    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMVen, M), e);
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMVen, M, [&] { return DeriveDe(g, agG2, kVenusG2, M); }), e);
     return OrbiteKepler(g, plVen, k.E, a, e, Pres(kArgVenus, perihelie - noeud), Pres(kNoeudVenus, noeud), i,
                         xSol, ySol);
 }
@@ -167,7 +183,7 @@ PositionGeocentrique Jupiter(ArgumentsPlanetes& g, double xSol, double ySol)
     const double noeud = 1.75343474 + 0.0178194 * t + 7e-7 * t * t;
     const double perihelie = 0.2501271 + 0.02814575 * t + 1.8e-5 * t * t + q;
     const double i = 0.022745323 - 9.5932e-5 * t + 8e-8 * t * t;
-    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMJup, M), e);
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMJup, M, [&] { return DeriveDe(g, agG5, kJupiterG5, M); }), e);
     return OrbiteKepler(g, plJup, k.E, a, e, Pres(kArgJupiter, perihelie - noeud),
                         Pres(kNoeudJupiter, noeud), i, xSol, ySol);
 }
@@ -186,7 +202,7 @@ PositionGeocentrique Saturne(ArgumentsPlanetes& g, double xSol, double ySol)
     const double noeud = 1.98383726 + 0.01530807 * t - 2.12e-6 * t * t;
     const double perihelie = 1.62415929 + 0.034273645 * t - 1.46e-5 * t * t + q;
     const double i = 0.04343912 - 6.52e-5 * t - 2.6e-7 * t * t;
-    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMSat, M), e);
+    const AnomalieExcentrique k = KeplerNewton(Angle(g, agMSat, M, [&] { return DeriveDe(g, agG6, kSaturneG6, M); }), e);
     return OrbiteKepler(g, plSat, k.E, a, e, Pres(kArgSaturne, perihelie - noeud),
                         Pres(kNoeudSaturne, noeud), i, xSol, ySol);
 }
@@ -217,8 +233,8 @@ PositionGeocentrique Mars(ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00301554110 * SinDifference(e4, eF)
         + 0.00298160414 * SinSomme(e4, eF)
         + 0.00031028076 * SinSomme(e4_2, eF);
-    const double l = L
-        + (0.18641570852 * e4.s
+    const double serie =
+        (0.18641570852 * e4.s
         + 0.01085013018 * e4_2.s
         + 0.00087751276 * e4_3.s
         - 0.00025210311 * eF_2.s
@@ -241,7 +257,8 @@ PositionGeocentrique Mars(ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00001939255 * e5.c
         + 0.00001454441 * SinDifference(e4_2, e5_2)
         + 0.00001454441 * CosDifference(e2, e4_3));
-    return SerieVersGeo(g, plMar, agLMar, l, b, r, xSol, ySol);
+    const SinCos el = Longitude(g, agLMar, L, serie, [&] { return Derive(g4, e4, kMarsLG4, L); });
+    return SerieVersGeo(g, plMar, el, b, r, xSol, ySol);
 }
 
 PositionGeocentrique Uranus(ArgumentsPlanetes& g, double xSol, double ySol)
@@ -274,8 +291,8 @@ PositionGeocentrique Uranus(ArgumentsPlanetes& g, double xSol, double ySol)
     const double b = 0.01345357965 * eF.s
         + 0.00063510592 * SinDifference(e7, eF)
         + 0.00063025779 * SinSomme(e7, eF);
-    const double l = L
-        + (0.09403930972 * e7.s
+    const double serie =
+        (0.09403930972 * e7.s
         + 0.00276343798 * e7_2.s
         - 0.00259860133 * d * e7.c
         + 0.00069328356 * SinDifference(e6, e7_2)
@@ -312,7 +329,8 @@ PositionGeocentrique Uranus(ArgumentsPlanetes& g, double xSol, double ySol)
         - 0.00001939255 * SinDifference(e7_3, e8_4)
         - 0.00001454441 * e8.c
         - 0.00000969627 * e8.s);
-    return SerieVersGeo(g, plUra, agLUra, l, b, r, xSol, ySol);
+    const SinCos el = Longitude(g, agLUra, L, serie, [&] { return Derive(g7, e7, kUranusLG7, L); });
+    return SerieVersGeo(g, plUra, el, b, r, xSol, ySol);
 }
 
 PositionGeocentrique Neptune(ArgumentsPlanetes& g, double xSol, double ySol)
@@ -330,7 +348,11 @@ PositionGeocentrique Neptune(ArgumentsPlanetes& g, double xSol, double ySol)
     const SinCos eF_2 = Double(eF);
     const double r = 30.07175
         - 0.25701 * e8.c
-        - 0.00787 * Angle(g, agCNep, 2 * L7 - g7 - 2 * L).c
+        - 0.00787 * Angle(g, agCNep, 2 * L7 - g7 - 2 * L, [&] {
+              // g7 + 2 (L7 - g7) - 2 L
+              return Difference(Somme(e7, Double(Pres(kNeptuneL7G7, L7 - g7))),
+                                Double(Derive(g8, e8, kNeptuneLG8, L)));
+          }).c
         + 0.00409 * CosDifference(e5, e8)
         - 0.00314 * d * e8.s
         + 0.0025 * SinDifference(e5, e8)
@@ -340,8 +362,8 @@ PositionGeocentrique Neptune(ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00026664752 * SinSomme(e8, eF)
         + 0.00026664752 * SinDifference(e8, eF)
         - 0.00015998851 * d * eF.s;
-    const double l = L
-        + (0.01707998599 * e8.s
+    const double serie =
+        (0.01707998599 * e8.s
         - 0.00024240684 * eF_2.s
         - 0.00020846988 * d * e8.c
         + 0.00014059597 * SinDifference(e5, e8)
@@ -355,7 +377,8 @@ PositionGeocentrique Neptune(ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00001939255 * CosDifference(e7, e8_2)
         - 0.00001939255 * d * e8.s
         + 0.00001939255 * d * d * e8.s);
-    return SerieVersGeo(g, plNep, agLNep, l, b, r, xSol, ySol);
+    const SinCos el = Longitude(g, agLNep, L, serie, [&] { return Derive(g8, e8, kNeptuneLG8, L); });
+    return SerieVersGeo(g, plNep, el, b, r, xSol, ySol);
 }
 
 PositionGeocentrique Pluton(ArgumentsPlanetes& g, double xSol, double ySol)
@@ -383,8 +406,8 @@ PositionGeocentrique Pluton(ArgumentsPlanetes& g, double xSol, double ySol)
         - 0.00069813170 * SinDifference(e9, eF_3)
         - 0.00057692828 * eF_3.s
         - 0.00053814319 * SinSomme(e9, eF_3);
-    const double l = L
-        + (0.49245919286 * e9.s
+    const double serie =
+        (0.49245919286 * e9.s
         + 0.07522853890 * e9_2.s
         - 0.01741935556 * eF_2.s
         + 0.01655153907 * e9_3.s
@@ -396,7 +419,8 @@ PositionGeocentrique Pluton(ArgumentsPlanetes& g, double xSol, double ySol)
         + 0.00110052706 * d * d * e9.s
         + 0.00105689382 * SinDifference(e9_2, eF_2)
         + 0.00096962736 * d * e9.s);
-    return SerieVersGeo(g, plPlu, agLPlu, l, b, r, xSol, ySol);
+    const SinCos el = Longitude(g, agLPlu, L, serie, [&] { return Derive(g9, e9, kPlutonLG9, L); });
+    return SerieVersGeo(g, plPlu, el, b, r, xSol, ySol);
 }
 
 ArgumentsPlanetes ArgumentsDe(TAstre planete, double t)
@@ -411,7 +435,7 @@ ArgumentsPlanetes ArgumentsDe(TAstre planete, double t)
 PositionGeocentrique HelioVersGeo(double l, double b, double r, double xSol, double ySol)
 {
     ArgumentsPlanetes g;
-    return SerieVersGeo(g, plMer, agLMar, l, b, r, xSol, ySol);
+    return SerieVersGeo(g, plMer, SinCosDe(l), b, r, xSol, ySol);
 }
 
 PositionGeocentrique OrbiteVersGeo(double r, double v, double noeud, double perihelie,
@@ -424,7 +448,7 @@ PositionGeocentrique OrbiteVersGeo(double r, double v, double noeud, double peri
 }
 
 ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
-                                       const ArgumentsPlanetes* proche)
+                                       const ArgumentsPlanetes* proche, const AnglesSoleil* soleil)
 {
     ArgumentsPlanetes a;
     a.t = t;
@@ -433,14 +457,20 @@ ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
     const double d = a.d;
     const bool mars = planetes[plMar];
     const bool externes = planetes[plUra] || planetes[plNep];
-    if (mars) {
+    // Venus, Jupiter and Saturn take their mean anomalies from g2, g5 and g6.
+    if (mars || planetes[plVen])
         Angle(a, agG2, 3.71060301137 + 1021.32839251 * d);
-        Angle(a, agG3, 6.256584107 + 628.3019413 * d);
+    if (mars) {
+        const double g3 = 6.256584107 + 628.3019413 * d;
+        Angle(a, agG3, g3, [&] {
+            return soleil ? Derive(soleil->M, soleil->sinCosM, kG3Soleil, g3) : SinCosDe(g3);
+        });
     }
-    if (mars || externes)
+    if (mars || externes || planetes[plJup])
         Angle(a, agG5, 3.934749486 + 52.96911302 * d);
-    if (externes) {
+    if (externes || planetes[plSat])
         Angle(a, agG6, 3.067564112 + 21.32996275 * d);
+    if (externes) {
         Angle(a, agG7, 1.297017645 + 7.503142581 * d);
         Angle(a, agG8, 0.720281726 + 3.837339833 * d);
     }

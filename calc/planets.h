@@ -7,6 +7,7 @@
 
 #include "calc/enums.h"
 #include "calc/sincos.h"
+#include "calc/sun.h"
 
 namespace kelvarinth {
 
@@ -74,8 +75,10 @@ struct ArgumentsPlanetes {
 // Arguments for the planets flagged among plMer .. plPlu (other flags are ignored). With
 // `proche`, a pass at most a day away from t over the same planets, its angles are turned;
 // it must outlive the result.
+// With the Sun's angles of the same instant, Mars's g3 comes from its mean anomaly.
 ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
-                                       const ArgumentsPlanetes* proche = nullptr);
+                                       const ArgumentsPlanetes* proche = nullptr,
+                                       const AnglesSoleil* soleil = nullptr);
 // One planet from the arguments prepared for it, which keep its angles and geocentric
 // position (std::invalid_argument outside plMer .. plPlu).
 PositionGeocentrique CalPlanete(TAstre planete, ArgumentsPlanetes& arguments, double xSol,

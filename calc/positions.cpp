@@ -17,20 +17,24 @@ void Passe(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlanet
            ParAstre<double>& longitudes, double t, bool avecLatitudes, ArgumentsPlanetes& planetes,
            const ArgumentsPlanetes* proche)
 {
-    // Always: the planets need its rectangular coordinates, corrected Lilith its longitude.
-    const PositionSoleil soleil = CalSoleil(t, true);
+    // Always: the planets need its rectangular coordinates, corrected Lilith its longitude,
+    // the Moon and Mars its mean anomaly.
+    AnglesSoleil anglesSoleil;
+    const PositionSoleil soleil = CalSoleil(t, anglesSoleil);
 
-    if (astres[plLun] || astres[plFor]) {
-        longitudes[plLun] = CalLuneLongitude(t);
-        if (astres[plLun] && avecLatitudes)
-            latitudes[plLun] = CalLuneLatitude(t);
+    if (astres[plLun] && avecLatitudes) {
+        const PositionLune lune = CalLune(t, anglesSoleil);
+        longitudes[plLun] = lune.lambda;
+        latitudes[plLun] = lune.beta;
+    } else if (astres[plLun] || astres[plFor]) {
+        longitudes[plLun] = CalLuneLongitude(t, anglesSoleil);
     }
     bool auMoinsUne = false;
     for (int i = plMer; i <= plPlu; ++i)
         auMoinsUne = auMoinsUne || astres[i];
     if (auMoinsUne) {
         // Mean anomalies common to several series, evaluated once for the whole pass.
-        planetes = CalArgumentsPlanetes(t, astres, proche);
+        planetes = CalArgumentsPlanetes(t, astres, proche, &anglesSoleil);
         planetes.latitudes = avecLatitudes;
         for (int i = plMer; i <= plPlu; ++i) {
             if (!astres[i])

@@ -122,6 +122,35 @@ inline SinCos SinCosVoisin(SinCos a0, double x)
     return Somme(a0, std::fabs(x) <= 0.5 ? SinCosPetit(x) : SinCosDe(x));
 }
 
+// The same for |x| <= 1 through the half angle; beyond, a library call.
+inline SinCos SinCosMoyen(double x)
+{
+    return std::fabs(x) <= 1.0 ? Double(SinCosPetit(0.5 * x)) : SinCosDe(x);
+}
+
+// An angle that stays near a fixed value: the value with its sine and cosine.
+struct Depart {
+    double valeur = 0.0;
+    SinCos sc;
+};
+inline Depart DepartDe(double valeur)
+{
+    return {valeur, SinCosDe(valeur)};
+}
+
+// Sine and cosine of `a`, which stays near `depart`.
+inline SinCos Pres(const Depart& depart, double a)
+{
+    return SinCosVoisin(depart.sc, a - depart.valeur);
+}
+
+// Sine and cosine of `a` from those of another angle `autre` of the same pass that moves at
+// nearly the same rate, `a - autre` staying near `ecart`.
+inline SinCos Derive(double autre, SinCos sinCosAutre, const Depart& ecart, double a)
+{
+    return Somme(sinCosAutre, Pres(ecart, a - autre));
+}
+
 // Centrer, without its division for an angle already in [0, 2pi) (the same result).
 inline double CentrerVite(double x)
 {

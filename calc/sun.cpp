@@ -102,14 +102,27 @@ SolutionKepler ResoutKepler(double M, double a, double e)
     return s;
 }
 
-PositionSoleil CalSoleil(double t, bool apparent)
+AnglesSoleil CalAnglesSoleil(double t)
+{
+    AnglesSoleil a;
+    a.M = 6.24006001 + 628.303111 * t;
+    a.sinCosM = SinCosDe(a.M);
+    const double d = t + 1.0;
+    a.A = 4.523544355 - 33.7571461 * d;
+    a.sinCosA = SinCosDe(a.A);
+    return a;
+}
+
+namespace {
+
+PositionSoleil Soleil(double t, double M, SinCos sinCosM, const double* sinA)
 {
     PositionSoleil s;
-    s.M = 6.24006001 + 628.303111 * t;
+    s.M = M;
     s.e = 0.016708617 - 4.2e-5 * t;
     const double a = 1.00000102;
     const double perigee = kPerigee0 + 0.028855642 * t;
-    const AnomalieExcentrique k = KeplerNewton(SinCosDe(s.M), s.e);
+    const AnomalieExcentrique k = KeplerNewton(sinCosM, s.e);
     s.E = s.M + k.x;
     const double geometrique = CentrerVite(AnomalieVraie(k.E, s.e) + perigee);
     s.beta = 0.0;
@@ -119,14 +132,28 @@ PositionSoleil CalSoleil(double t, bool apparent)
     const SinCos w = SinCosVoisin(kSinCosPerigee0, perigee - kPerigee0);
     s.x = rcv * w.c - rsv * w.s;
     s.y = rsv * w.c + rcv * w.s;
-    if (apparent) {
-        const double d = t + 1.0;
-        s.lambda = CentrerVite(geometrique - 9.930923444e-5
-                           - 8.360127117e-5 * std::sin(4.523544355 - 33.7571461 * d));
-    } else {
-        s.lambda = geometrique;
-    }
+    // Apparent place: aberration and the main nutation term.
+    s.lambda = sinA ? CentrerVite(geometrique - 9.930923444e-5 - 8.360127117e-5 * *sinA) : geometrique;
     return s;
+}
+
+} // namespace
+
+PositionSoleil CalSoleil(double t, bool apparent)
+{
+    if (!apparent) {
+        const double M = 6.24006001 + 628.303111 * t;
+        return Soleil(t, M, SinCosDe(M), nullptr);
+    }
+    // The same calls as in a pass, so that both give the same bits.
+    AnglesSoleil angles;
+    return CalSoleil(t, angles);
+}
+
+PositionSoleil CalSoleil(double t, AnglesSoleil& angles)
+{
+    angles = CalAnglesSoleil(t);
+    return Soleil(t, angles.M, angles.sinCosM, &angles.sinCosA.s);
 }
 
 } // namespace kelvarinth

@@ -45,4 +45,17 @@ struct PositionSoleil {
 // the longitude carries the aberration and nutation term; x and y stay geometric either way.
 PositionSoleil CalSoleil(double t, bool apparent = true);
 
+// Angles of the Sun's theory that the Moon and the planets of a pass share: the mean anomaly
+// M and the argument A of the apparent-place term, with their sines and cosines.
+struct AnglesSoleil {
+    double M = 0.0;
+    SinCos sinCosM;
+    double A = 0.0;
+    SinCos sinCosA;
+};
+// These angles alone (two library calls), the same values CalSoleil computes.
+AnglesSoleil CalAnglesSoleil(double t);
+// CalSoleil giving its angles as well (apparent place).
+PositionSoleil CalSoleil(double t, AnglesSoleil& angles);
+
 } // namespace kelvarinth
