@@ -1,13 +1,25 @@
 #include "data/legaltime.h"
 
 #include "calc/timeangles.h"
+#include "data/collation.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
+#include "data/schema.h"
+#include "settings/fmreg.h"
+#include "settings/nomsreglages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
 #include <QVariant>
 
+#include <sqlite3.h>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -122,6 +134,15 @@ std::string Format(const char* f, const DateCivile& d)
 }
 
 } // namespace
+
+std::optional<Secondes> LitHorodatageTexte(std::string_view t)
+{
+    if (t.size() < 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    const char* p = t.data();
+    return Compose(Chiffres(p, 4), Chiffres(p + 5, 2), Chiffres(p + 8, 2), Chiffres(p + 11, 2), Chiffres(p + 14, 2),
+                   Chiffres(p + 17, 2));
+}
 
 std::optional<Secondes> LitHorodatageStocke(QStringView t)
 {
@@ -244,121 +265,236 @@ QString TexteDuree(Secondes s)
 
 // ---- Reading the history from the database ----
 
-struct BaseHoraire::Requetes {
-    QSqlQuery pays, fuseau, regimes, periodes, regimeAvant, regimeApres, periodeAvant, periodeApres;
-    explicit Requetes(const QSqlDatabase& db)
-        : pays(db), fuseau(db), regimes(db), periodes(db), regimeAvant(db), regimeApres(db), periodeAvant(db),
-          periodeApres(db)
+// Straight on SQLite's prepared statements: a conversion makes up to six small
+// look-ups, and the per-statement cost of the Qt layer would be most of its time.
+namespace {
+
+class Instruction {
+public:
+    Instruction(sqlite3* db, const char* sql) : db_(db)
     {
-        for (QSqlQuery* q : {&pays, &fuseau, &regimes, &periodes, &regimeAvant, &regimeApres, &periodeAvant,
-                             &periodeApres})
-            q->setForwardOnly(true);
-        Prepare(pays, QStringLiteral("SELECT IdPays, Nom, Anglais, DebutPays, IdZone, DebutZone, Note, IdGNS "
-                                     "FROM Pays WHERE IdPays = ?"));
-        Prepare(fuseau, QStringLiteral("SELECT IdZone, Appellation, Correction, Meridien, Note "
-                                       "FROM Zone WHERE IdZone = ?"));
-        Prepare(regimes, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
-                                        "WHERE IdPays = ? AND DateDebut <= ? AND DateFin >= ? "
-                                        "ORDER BY DateDebut, DateFin, Correctif"));
-        Prepare(periodes, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
-                                         "WHERE IdZoneEte = ? AND DateDebut <= ? AND DateFin >= ? "
-                                         "ORDER BY DateDebut, DateFin"));
-        Prepare(regimeAvant, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
-                                            "WHERE IdPays = ? AND DateFin < ? ORDER BY DateFin DESC, DateDebut DESC LIMIT 1"));
-        Prepare(regimeApres, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
-                                            "WHERE IdPays = ? AND DateDebut > ? ORDER BY DateDebut, DateFin LIMIT 1"));
-        Prepare(periodeAvant, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
-                                             "WHERE IdZoneEte = ? AND DateFin < ? ORDER BY DateFin DESC, DateDebut DESC LIMIT 1"));
-        Prepare(periodeApres, QStringLiteral("SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
-                                             "WHERE IdZoneEte = ? AND DateDebut > ? ORDER BY DateDebut, DateFin LIMIT 1"));
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr);
+        if (rc != SQLITE_OK)
+            throw Erreur(rc);
+    }
+    ~Instruction() { sqlite3_finalize(st_); }
+    Instruction(const Instruction&) = delete;
+    Instruction& operator=(const Instruction&) = delete;
+
+    // Binds the key and up to two date-times, ready for Ligne().
+    void Lance(const QString& cle, std::optional<Secondes> t = std::nullopt, std::optional<Secondes> u = std::nullopt)
+    {
+        sqlite3_reset(st_);
+        cle_ = cle.toUtf8();
+        sqlite3_bind_text(st_, 1, cle_.constData(), int(cle_.size()), SQLITE_STATIC);
+        if (t) {
+            Horodatage(*t, t1_);
+            sqlite3_bind_text(st_, 2, t1_, 23, SQLITE_STATIC);
+        }
+        if (u) {
+            Horodatage(*u, t2_);
+            sqlite3_bind_text(st_, 3, t2_, 23, SQLITE_STATIC);
+        }
+    }
+    // The next row; false at the end.
+    bool Ligne()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw Erreur(rc);
+        return false;
+    }
+    void Fin() { sqlite3_reset(st_); }
+    // A statement without parameters or rows.
+    void Execute()
+    {
+        sqlite3_reset(st_);
+        Ligne();
+        sqlite3_reset(st_);
+    }
+
+    QString Texte(int i) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(st_, i)) : QString();
+    }
+    double Reel(int i) const { return sqlite3_column_double(st_, i); }
+    std::optional<Secondes> Date(int i) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        if (!t)
+            return std::nullopt;
+        return LitHorodatageTexte(std::string_view(t, std::size_t(sqlite3_column_bytes(st_, i))));
+    }
+    bool Vide(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+private:
+    ErreurBase Erreur(int rc) const
+    {
+        const int etendu = sqlite3_extended_errcode(db_);
+        return ErreurBase(NatureCodeSqlite(etendu), QString::fromUtf8(sqlite3_errmsg(db_)), etendu ? etendu : rc);
+    }
+    // The stored form "yyyy-MM-ddTHH:mm:ss.000" (23 characters).
+    static void Horodatage(Secondes s, char* b)
+    {
+        const DateCivile d = CivileDepuisSecondes(s);
+        auto chiffres = [](char* p, int v, int n) {
+            for (int i = n - 1; i >= 0; --i, v /= 10)
+                p[i] = static_cast<char>('0' + v % 10);
+        };
+        chiffres(b, d.annee, 4);
+        chiffres(b + 5, d.mois, 2);
+        chiffres(b + 8, d.jour, 2);
+        chiffres(b + 11, d.heure, 2);
+        chiffres(b + 14, d.minute, 2);
+        chiffres(b + 17, d.seconde, 2);
+        b[4] = b[7] = '-';
+        b[10] = 'T';
+        b[13] = b[16] = ':';
+        b[19] = '.';
+        b[20] = b[21] = b[22] = '0';
+        b[23] = '\0';
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+    QByteArray cle_;
+    char t1_[24] = {}, t2_[24] = {};
+};
+
+} // namespace
+
+struct BaseHoraire::Requetes {
+    sqlite3* db;
+    bool transaction = false;
+    Instruction debut, fin;
+    Instruction pays, fuseau, regimes, periodes, regimeAvant, regimeApres, periodeAvant, periodeApres;
+    explicit Requetes(sqlite3* h)
+        : db(h), debut(db, "BEGIN"), fin(db, "COMMIT"),
+          pays(db, "SELECT IdPays, Nom, Anglais, DebutPays, IdZone, DebutZone, Note, IdGNS FROM Pays WHERE IdPays = ?"),
+          fuseau(db, "SELECT IdZone, Appellation, Correction, Meridien, Note FROM Zone WHERE IdZone = ?"),
+          regimes(db, "SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
+                      "WHERE IdPays = ? AND DateDebut <= ? AND DateFin >= ? ORDER BY DateDebut, DateFin, Correctif"),
+          periodes(db, "SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
+                       "WHERE IdZoneEte = ? AND DateDebut <= ? AND DateFin >= ? ORDER BY DateDebut, DateFin"),
+          regimeAvant(db, "SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
+                          "WHERE IdPays = ? AND DateFin < ? ORDER BY DateFin DESC, DateDebut DESC LIMIT 1"),
+          regimeApres(db, "SELECT DateDebut, DateFin, Correctif, Note FROM PaysEte "
+                          "WHERE IdPays = ? AND DateDebut > ? ORDER BY DateDebut, DateFin LIMIT 1"),
+          periodeAvant(db, "SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
+                           "WHERE IdZoneEte = ? AND DateFin < ? ORDER BY DateFin DESC, DateDebut DESC LIMIT 1"),
+          periodeApres(db, "SELECT DateDebut, DateFin, Correctif, Note FROM ZoneEte "
+                           "WHERE IdZoneEte = ? AND DateDebut > ? ORDER BY DateDebut, DateFin LIMIT 1")
+    {
     }
 };
 
 namespace {
 
-std::optional<Secondes> LitSecondes(const QVariant& v)
+sqlite3* Handle(const QSqlDatabase& db)
 {
-    if (v.isNull())
-        return std::nullopt;
-    const QString t = v.toString();
-    return LitHorodatageStocke(t);
+    sqlite3* h = HandleSqlite(db);
+    if (!h)
+        throw ErreurBase(NatureErreurBase::Autre,
+                         QStringLiteral("La connexion n'est pas une base SQLite ouverte: ") + db.databaseName());
+    return h;
 }
 
 // A row with a bound that cannot be read is a damaged row: say so rather than guess.
-PeriodeHoraire LitPeriode(const QSqlQuery& q, const char* table)
+PeriodeHoraire LitPeriode(const Instruction& q, const char* table)
 {
-    const auto debut = LitSecondes(q.value(0));
-    const auto fin = LitSecondes(q.value(1));
+    const auto debut = q.Date(0);
+    const auto fin = q.Date(1);
     if (!debut || !fin)
-        throw ErreurBase(NatureErreurBase::Autre,
-                         QStringLiteral("Date illisible dans la table %1 : « %2 » – « %3 »")
-                             .arg(QString::fromLatin1(table), q.value(0).toString(), q.value(1).toString()));
-    return {*debut, *fin, q.value(2).toDouble(), LitTexte(q.value(3))};
+        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Date illisible dans la table %1 : « %2 » – « %3 »")
+                                                      .arg(QString::fromLatin1(table), q.Texte(0), q.Texte(1)));
+    return {*debut, *fin, q.Reel(2), q.Texte(3)};
 }
 
-std::vector<PeriodeHoraire> Toutes(QSqlQuery& q, const QString& cle, Secondes t, const char* table)
+std::vector<PeriodeHoraire> Toutes(Instruction& q, const QString& cle, Secondes t, const char* table)
 {
-    const QString d = TexteHorodatageStocke(t);
-    q.bindValue(0, cle);
-    q.bindValue(1, d);
-    q.bindValue(2, d);
-    Execute(q);
+    q.Lance(cle, t, t);
     std::vector<PeriodeHoraire> r;
-    while (q.next())
+    while (q.Ligne())
         r.push_back(LitPeriode(q, table));
-    q.finish();
+    q.Fin();
     return r;
 }
 
-std::optional<PeriodeHoraire> Une(QSqlQuery& q, const QString& cle, Secondes t, const char* table)
+std::optional<PeriodeHoraire> Une(Instruction& q, const QString& cle, Secondes t, const char* table)
 {
-    q.bindValue(0, cle);
-    q.bindValue(1, TexteHorodatageStocke(t));
-    Execute(q);
+    q.Lance(cle, t);
     std::optional<PeriodeHoraire> r;
-    if (q.next())
+    if (q.Ligne())
         r = LitPeriode(q, table);
-    q.finish();
+    q.Fin();
     return r;
 }
 
 } // namespace
 
-BaseHoraire::BaseHoraire(const QSqlDatabase& db) : q_(std::make_unique<Requetes>(db)) {}
-BaseHoraire::~BaseHoraire() = default;
+BaseHoraire::BaseHoraire(const QSqlDatabase& db) : q_(std::make_unique<Requetes>(Handle(db))) {}
+BaseHoraire::~BaseHoraire()
+{
+    finLecture();
+}
+
+void BaseHoraire::debutLecture()
+{
+    if (q_->transaction || !sqlite3_get_autocommit(q_->db))
+        return;
+    q_->debut.Execute();
+    q_->transaction = true;
+}
+
+void BaseHoraire::finLecture() noexcept
+{
+    if (!q_->transaction)
+        return;
+    q_->transaction = false;
+    try {
+        q_->fin.Execute();
+    } catch (const ErreurBase&) {
+        // Nothing was written: a failed end of a read leaves nothing to undo.
+        sqlite3_exec(q_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
 
 std::optional<PaysHoraire> BaseHoraire::pays(const QString& idPays)
 {
-    QSqlQuery& q = q_->pays;
-    q.bindValue(0, idPays);
-    Execute(q);
+    Instruction& q = q_->pays;
+    q.Lance(idPays);
     std::optional<PaysHoraire> r;
-    if (q.next()) {
+    if (q.Ligne()) {
         PaysHoraire p;
-        p.idPays = LitTexte(q.value(0));
-        p.nom = LitTexte(q.value(1));
-        p.anglais = LitTexte(q.value(2));
-        p.debutPays = LitSecondes(q.value(3));
-        p.idZone = LitTexte(q.value(4));
-        p.debutZone = LitSecondes(q.value(5));
-        p.note = LitTexte(q.value(6));
-        p.idGns = LitTexte(q.value(7));
+        p.idPays = q.Texte(0);
+        p.nom = q.Texte(1);
+        p.anglais = q.Texte(2);
+        p.debutPays = q.Date(3);
+        p.idZone = q.Texte(4);
+        p.debutZone = q.Date(5);
+        p.note = q.Texte(6);
+        p.idGns = q.Texte(7);
+        if ((!q.Vide(3) && !p.debutPays) || (!q.Vide(5) && !p.debutZone))
+            throw ErreurBase(NatureErreurBase::Autre,
+                             QStringLiteral("Date illisible dans la table Pays pour %1 : « %2 », « %3 »")
+                                 .arg(p.idPays, q.Texte(3), q.Texte(5)));
         r = std::move(p);
     }
-    q.finish();
+    q.Fin();
     return r;
 }
 
 std::optional<FuseauHoraire> BaseHoraire::fuseau(const QString& idZone)
 {
-    QSqlQuery& q = q_->fuseau;
-    q.bindValue(0, idZone);
-    Execute(q);
+    Instruction& q = q_->fuseau;
+    q.Lance(idZone);
     std::optional<FuseauHoraire> r;
-    if (q.next())
-        r = FuseauHoraire{LitTexte(q.value(0)), LitTexte(q.value(1)), LitTexte(q.value(3)), LitTexte(q.value(4)),
-                          q.value(2).toDouble()};
-    q.finish();
+    if (q.Ligne())
+        r = FuseauHoraire{q.Texte(0), q.Texte(1), q.Texte(3), q.Texte(4), q.Reel(2)};
+    q.Fin();
     return r;
 }
 
@@ -514,8 +650,28 @@ void TrouAvantFuseau(SourceHoraire& source, ConversionTU& r, const std::optional
 
 } // namespace
 
+namespace {
+
+ConversionTU Convertit(SourceHoraire& source, const QString& idPays, Secondes legal,
+                       std::optional<double> longitudeEst);
+
+} // namespace
+
 ConversionTU ConvertitTempsLegal(SourceHoraire& source, const QString& idPays, Secondes legal,
                                  std::optional<double> longitudeEst)
+{
+    struct Lecture {
+        SourceHoraire& s;
+        explicit Lecture(SourceHoraire& x) : s(x) { s.debutLecture(); }
+        ~Lecture() { s.finLecture(); }
+    } lecture(source);
+    return Convertit(source, idPays, legal, longitudeEst);
+}
+
+namespace {
+
+ConversionTU Convertit(SourceHoraire& source, const QString& idPays, Secondes legal,
+                       std::optional<double> longitudeEst)
 {
     ConversionTU r;
     r.legal = legal;
@@ -611,6 +767,71 @@ ConversionTU ConvertitTempsLegal(SourceHoraire& source, const QString& idPays, S
     }
     MarqueDateMini(r);
     return r;
+}
+
+} // namespace
+
+// ---- Reading without the start-up ----
+
+QString FichierHistoirePourLecture(const QString& dossierProgramme)
+{
+    const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePerso, QString()).trimmed();
+    const QString dossier = perso.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth/BDD/BDAST13")
+        : perso;
+    const QString utilisateur = QDir(dossier).filePath(QString::fromLatin1(NomFichierBase));
+    if (QFileInfo(utilisateur).isFile())
+        return utilisateur;
+    return QDir(QDir(dossierProgramme).filePath(QString::fromLatin1(NomDossierBaseInitiale)))
+        .filePath(QString::fromLatin1(NomFichierBase));
+}
+
+BaseEnLecture::BaseEnLecture(const QString& fichier)
+    : fichier_(fichier), connexion_(QStringLiteral("lecture-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    if (!QFileInfo(fichier).isFile())
+        throw ErreurBase(NatureErreurBase::Autre,
+                         QStringLiteral("Base de données introuvable : \"%1\"").arg(QDir::toNativeSeparators(fichier)));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connexion_);
+    db.setDatabaseName(fichier);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    try {
+        if (!db.open())
+            throw ErreurDepuis(db.lastError());
+        PrepareConnexion(db);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT Version FROM Version")))
+            throw ErreurBase(NatureErreurBase::Autre,
+                             QStringLiteral("\"%1\" n'est pas une base de données Kelvarinth : %2")
+                                 .arg(QDir::toNativeSeparators(fichier), q.lastError().text()));
+        const int version = q.next() ? q.value(0).toInt() : 0;
+        if (version != VersionBaseAttendue)
+            throw ErreurBase(NatureErreurBase::Autre,
+                             QStringLiteral("La version de la base de données est incompatible avec la version "
+                                            "actuelle ! Version de base de données attendue: %1, version de \"%2\": %3")
+                                 .arg(VersionBaseAttendue)
+                                 .arg(QDir::toNativeSeparators(fichier))
+                                 .arg(version));
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connexion_);
+        throw;
+    }
+}
+
+BaseEnLecture::~BaseEnLecture()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connexion_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connexion_);
+}
+
+QSqlDatabase BaseEnLecture::db() const
+{
+    return QSqlDatabase::database(connexion_, false);
 }
 
 // ---- The correction editor ----

@@ -47,6 +47,7 @@ Secondes SecondesDateMini();
 // "yyyy-MM-ddTHH:mm:ss.zzz" as stored in the database (milliseconds are dropped when
 // read, written as .000).
 std::optional<Secondes> LitHorodatageStocke(QStringView texte);
+std::optional<Secondes> LitHorodatageTexte(std::string_view texte);
 QString TexteHorodatageStocke(Secondes s);
 
 // "YYYY-MM-DDTHH:MM:SS".
@@ -124,10 +125,13 @@ public:
     virtual std::optional<PeriodeHoraire> regimeApres(const QString& idPays, Secondes t) = 0;
     virtual std::optional<PeriodeHoraire> periodeAvant(const QString& idZone, Secondes t) = 0;
     virtual std::optional<PeriodeHoraire> periodeApres(const QString& idZone, Secondes t) = 0;
+    // Around the reads of one conversion, so that they see one state of the history.
+    virtual void debutLecture() {}
+    virtual void finLecture() noexcept {}
 };
 
-// The history in an open database connection, read with prepared statements that are
-// kept for the life of the object.
+// The history in an open SQLite connection, read with prepared statements that are
+// kept for the life of the object (which must end before the connection closes).
 class BaseHoraire : public SourceHoraire {
 public:
     explicit BaseHoraire(const QSqlDatabase& db);
@@ -140,6 +144,10 @@ public:
     std::optional<PeriodeHoraire> regimeApres(const QString& idPays, Secondes t) override;
     std::optional<PeriodeHoraire> periodeAvant(const QString& idZone, Secondes t) override;
     std::optional<PeriodeHoraire> periodeApres(const QString& idZone, Secondes t) override;
+    // One read transaction per conversion (none when the connection is already inside
+    // one): SQLite then takes its lock and checks its file once, not at every read.
+    void debutLecture() override;
+    void finLecture() noexcept override;
 
 private:
     struct Requetes;
@@ -234,6 +242,32 @@ ConversionTU ConvertitTempsLegal(SourceHoraire& source, const QString& idPays, S
 double CorrectionTotale(const FuseauHoraire* fuseau, const PeriodeHoraire* periode, const PeriodeHoraire* regime);
 // OK is possible exactly when one of the two systems remains.
 inline bool ValidationPossible(bool fuseauPresent, bool regimePresent) { return fuseauPresent != regimePresent; }
+
+// ---- Reading the history without the data module's start-up ----
+
+// The database a read-only reader (the command-line tool) uses: the user's database
+// (folder of the settings value "PathBasePerso", else the documents folder +
+// "Kelvarinth/BDD/BDAST13") when it exists, else the template beside the program
+// (dossierProgramme + "/BdTmpA13"). Nothing is created or copied.
+QString FichierHistoirePourLecture(const QString& dossierProgramme);
+
+// A database file opened read-only on a connection of its own, version checked.
+// Nothing is written: the work tables a running program fills are left alone.
+class BaseEnLecture {
+public:
+    // Throws ErreurBase with a French text when the file is missing, is not a
+    // database of this program, or has another version.
+    explicit BaseEnLecture(const QString& fichier);
+    ~BaseEnLecture();
+    BaseEnLecture(const BaseEnLecture&) = delete;
+    BaseEnLecture& operator=(const BaseEnLecture&) = delete;
+    QSqlDatabase db() const;
+    const QString& fichier() const { return fichier_; }
+
+private:
+    QString fichier_;
+    QString connexion_;
+};
 
 // ---- The correction editor (sign, hours, minutes <-> decimal hours) ----
 
