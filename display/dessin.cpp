@@ -413,7 +413,13 @@ void Maisons(const ContexteDessin& c, bool degres, const ParMaison<double>& cusp
             Etiquette& e = degresMaisons[i];
             e.texte = LegendeDegres(cuspides[i]);
             e.bulle = BulleDegres(cuspides[i]);
-            const QPoint pd = TFmDes::PolaireXY(c, theta + 3 * UnDegre, rayDegres);
+            // 3° past the cusp, or further when the house label is wider than that
+            // ("MC", "VIII"): both boxes measured along the circle, a pixel apart.
+            const QFontMetrics fm(PoliceEtiquette(e, c.s));
+            const double tx = std::fabs(std::sin(theta)), ty = std::fabs(std::cos(theta));
+            const double etendue = tx * (w + fm.horizontalAdvance(e.texte) / 2.0) + ty * (h + fm.height() / 2.0) + 1.0;
+            const double ecart = rayDegres * c.s > 0 ? etendue / (rayDegres * c.s) : 0.0;
+            const QPoint pd = TFmDes::PolaireXY(c, theta + std::max(3 * UnDegre, ecart), rayDegres);
             TFmDes::PlaceSymbole(c, e, pd.x(), pd.y(), w, h);
         } else {
             TFmDes::CacheSymbole(c, degresMaisons[i]);
