@@ -13,7 +13,9 @@
 // 55 sincos (counted by intercepting the calls of the plain transcription kept in
 // tests/calc/literal). Placidus cusps take 23 calls (7 tan, 10 atan, 1 cos, 5 sincos).
 // BM_Plancher* make exactly those calls on varied arguments: no plain evaluation can be
-// faster. The optimised pass makes 49 calls (5 sin, 1 cos, 17 atan, 26 sincos), the cusps 8.
+// faster. The optimised pass makes 35 calls (4 sin, 17 atan, 14 sincos), CalPlaBel 40 (its
+// second pass turns the first one's angles), the two passes of the speeds 37, the Placide
+// cusps 8 (1 tan, 6 atan, 1 sincos).
 //
 // All instants are drawn from 1600-2100 and change at every iteration: a library that
 // remembers its last instant gains nothing. Times are CPU times, each benchmark repeated and

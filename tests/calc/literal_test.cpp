@@ -2,7 +2,8 @@
 // the routines evaluate sums of angles by angle addition and share arguments within a pass,
 // and every longitude, latitude, speed and cusp must stay within 1e-9 rad of the formulas
 // evaluated as written. Retrograde flags must be equal wherever the body moves by more than
-// 1e-9 rad in the 15 minutes of the test; only a station can decide them either way.
+// 1e-11 rad in the 15 minutes of the test (1e-9 rad per day); only a station can decide
+// them either way.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ using namespace kelvarinth;
 namespace lit = kelvarinth::literal;
 
 constexpr double kTol = 1e-9;
+// Motion in the 15 minutes of the retrograde test below which a body is at its station:
+// 1e-11 rad, a speed of 1e-9 rad per day. Flags must agree wherever the motion is larger.
+constexpr double kStation = 1e-11;
 // Marks a slot that a routine must leave untouched.
 constexpr double kIntact = -12345.0;
 
@@ -265,9 +269,9 @@ int CompareCalPlaBel(std::vector<Pire>& pires, const AstresDemandes& astres, Opt
             ++compares;
             continue;
         }
-        // Different flags only where the literal motion is a tie within 1e-9 rad.
+        // Different flags only at a station.
         const double mouvement = MouvementLitteral(static_cast<TAstre>(i), mode, t);
-        EXPECT_LE(std::fabs(mouvement), kTol) << kNoms[i] << " T=" << t;
+        EXPECT_LE(std::fabs(mouvement), kStation) << kNoms[i] << " T=" << t;
         ++stations;
     }
     return compares;
@@ -315,9 +319,9 @@ TEST(OptimiseContreLitteral, DrapeauxAuxStations)
 {
     // Around every station of 2000-2010 the motion in 15 minutes passes through zero: at
     // instants ever closer to it the flags must stay equal as long as that motion exceeds
-    // 1e-9 rad, and the tie (equal longitudes) is direct in both.
+    // kStation.
     const OptionsRetro options{true, true};
-    int stationsVues = 0, compares = 0, egalites = 0;
+    int stationsVues = 0, compares = 0, egalites = 0, egalesDirectes = 0;
     for (int i = plMer; i <= plLil; ++i) {
         const auto astre = static_cast<TAstre>(i);
         if (astre == plSud)
@@ -342,10 +346,14 @@ TEST(OptimiseContreLitteral, DrapeauxAuxStations)
                         lit::CalPlaBel(un, options, lat, retroL, lon, llCorrigee, tk);
                         const std::size_t k = IndiceRetro(astre);
                         if (mk == 0.0) {
+                            // Equal longitudes to the last bit: direct by the rule. The motion
+                            // is then below the rounding of the formulas as written, and the
+                            // routines, which compute it more closely, may find it either way.
                             ++egalites;
                             EXPECT_FALSE(retroL[k]);
+                            egalesDirectes += !retroO[k];
                         }
-                        if (std::fabs(mk) > kTol) {
+                        if (std::fabs(mk) > kStation) {
                             ++compares;
                             EXPECT_EQ(retroO[k], retroL[k]) << kNoms[i] << " T=" << tk << " motion " << mk;
                         }
@@ -355,7 +363,8 @@ TEST(OptimiseContreLitteral, DrapeauxAuxStations)
         }
     }
     std::cout << "[ measured ] stations: " << stationsVues << ", flags compared near them: " << compares
-              << ", exact ties met: " << egalites << '\n';
+              << ", exact ties of the literal formulas: " << egalites << " (direct here too: "
+              << egalesDirectes << ")\n";
     EXPECT_GE(stationsVues, 20);
 }
 
