@@ -1,0 +1,714 @@
+#include "shell/etre.h"
+
+#include "data/dberror.h"
+#include "data/fieldtypes.h"
+#include "data/mdastro.h"
+#include "settings/fmreg.h"
+#include "settings/journal.h"
+#include "settings/messages.h"
+#include "settings/nomsreglages.h"
+#include "shell/etrecommun.h"
+#include "shell/etrefiche.h"
+#include "shell/etremodele.h"
+#include "shell/principale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kelvarinth {
+
+namespace {
+QPushButton* Bouton(const char* nom, const QString& texte, const QString& bulle, QWidget* parent)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setToolTip(bulle);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void Journal(const char* methode, const QString& texte)
+{
+    ErreurJournal(QStringLiteral("[TFmEtre.%1] ").arg(QString::fromLatin1(methode)) + texte);
+}
+} // namespace
+
+TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
+{
+    setObjectName(QStringLiteral("FmEtre"));
+    setWindowTitle(QStringLiteral("Coordonnées de naissance"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    modele_ = new ModeleEtres(md_, this);
+    evenements_ = new QSqlQueryModel(this);
+
+    auto* l = new QVBoxLayout(this);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PgEtre"));
+
+    // List page.
+    auto* pgListe = new QWidget(pages_);
+    auto* vl = new QVBoxLayout(pgListe);
+    auto* outils = new QHBoxLayout;
+    auto* gbTri = new QGroupBox(QStringLiteral("Tri"), pgListe);
+    auto* ht = new QHBoxLayout(gbTri);
+    rbTriNom_ = new QRadioButton(QStringLiteral("Nom"), gbTri);
+    rbTriNom_->setObjectName(QStringLiteral("RbTriNom"));
+    rbTriPrenom_ = new QRadioButton(QStringLiteral("Prénom"), gbTri);
+    rbTriPrenom_->setObjectName(QStringLiteral("RbTriPrenom"));
+    ht->addWidget(rbTriNom_);
+    ht->addWidget(rbTriPrenom_);
+    outils->addWidget(gbTri);
+    auto* gbCherche = new QGroupBox(QStringLiteral("Chercher"), pgListe);
+    auto* hc = new QHBoxLayout(gbCherche);
+    cbChercheNom_ = new QComboBox(gbCherche);
+    cbChercheNom_->setObjectName(QStringLiteral("CbChercheNom"));
+    cbChercherPrenom_ = new QComboBox(gbCherche);
+    cbChercherPrenom_->setObjectName(QStringLiteral("CbChercherPrenom"));
+    for (QComboBox* cb : {cbChercheNom_, cbChercherPrenom_}) {
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setMinimumContentsLength(16);
+    }
+    hc->addWidget(new QLabel(QStringLiteral("Nom"), gbCherche));
+    hc->addWidget(cbChercheNom_);
+    hc->addWidget(new QLabel(QStringLiteral("Prénom"), gbCherche));
+    hc->addWidget(cbChercherPrenom_);
+    outils->addWidget(gbCherche, 1);
+    vl->addLayout(outils);
+
+    auto* milieu = new QHBoxLayout;
+    liste_ = new QTableView(pgListe);
+    liste_->setObjectName(QStringLiteral("DbGridEtre"));
+    liste_->setModel(modele_);
+    liste_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    liste_->setSelectionMode(QAbstractItemView::SingleSelection);
+    liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liste_->verticalHeader()->hide();
+    liste_->verticalHeader()->setDefaultSectionSize(liste_->fontMetrics().height() + 6);
+    liste_->horizontalHeader()->setSectionsMovable(true);
+    liste_->horizontalHeader()->setSectionsClickable(true);
+    milieu->addWidget(liste_, 1);
+    auto* gbFiltre = new QGroupBox(QStringLiteral("Filtre sur classification"), pgListe);
+    auto* vf = new QVBoxLayout(gbFiltre);
+    lstGroupes_ = new QListWidget(gbFiltre);
+    lstGroupes_->setObjectName(QStringLiteral("DbGridGroupeFiltre"));
+    ckActif_ = new QCheckBox(QStringLiteral("Actif"), gbFiltre);
+    ckActif_->setObjectName(QStringLiteral("CkActif"));
+    ckActif_->setToolTip(QStringLiteral("Activer ou désactiver le filtre"));
+    vf->addWidget(lstGroupes_);
+    vf->addWidget(ckActif_);
+    gbFiltre->setMaximumWidth(220);
+    milieu->addWidget(gbFiltre);
+    vl->addLayout(milieu, 1);
+    auto* basListe = new QHBoxLayout;
+    btnSuppressionMultiple_ = Bouton("BtnSuppressionMultiple", QStringLiteral("Suppression multiple"),
+                                     QStringLiteral("Supprimer les coordonnées de la classification actuelle"), pgListe);
+    auto* btnColonnes = Bouton("BtnRetablirColonnes", QStringLiteral("Rétablir l'ordre inital des colonnes"),
+                               QString(), pgListe);
+    basListe->addWidget(btnSuppressionMultiple_);
+    basListe->addWidget(btnColonnes);
+    basListe->addStretch();
+    vl->addLayout(basListe);
+    pages_->addTab(pgListe, QStringLiteral("Liste des coordonnées"));
+
+    // Card page.
+    fiche_ = new TFmEtreFiche(md_, false, pages_);
+    auto* defile = new QScrollArea(pages_);
+    defile->setWidget(fiche_);
+    defile->setWidgetResizable(true);
+    pages_->addTab(defile, QStringLiteral("Fiche de la personne"));
+
+    // Events page.
+    auto* pgEv = new QWidget(pages_);
+    auto* ve = new QVBoxLayout(pgEv);
+    grilleEvenements_ = new QTableView(pgEv);
+    grilleEvenements_->setObjectName(QStringLiteral("DbGridEvenements"));
+    grilleEvenements_->setModel(evenements_);
+    grilleEvenements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grilleEvenements_->horizontalHeader()->setStretchLastSection(true);
+    ve->addWidget(grilleEvenements_);
+    pages_->addTab(pgEv, QStringLiteral("Evénements"));
+    l->addWidget(pages_, 1);
+
+    // Navigator and commands.
+    auto* nav = new QHBoxLayout;
+    btnPremier_ = Bouton("BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier"), this);
+    btnPrecedent_ = Bouton("BtnPrecedent", QStringLiteral("<"), QStringLiteral("Précédent"), this);
+    btnSuivant_ = Bouton("BtnSuivant", QStringLiteral(">"), QStringLiteral("Suivant"), this);
+    btnDernier_ = Bouton("BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier"), this);
+    btnInserer_ = Bouton("BtnInserer", QStringLiteral("+"), QStringLiteral("Insérer"), this);
+    btnSupprimer_ = Bouton("BtnSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer"), this);
+    btnModifier_ = Bouton("BtnModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier"), this);
+    btnValider_ = Bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider les modifications"), this);
+    btnAnnuler_ = Bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"), this);
+    for (QPushButton* b : {btnPremier_, btnPrecedent_, btnSuivant_, btnDernier_, btnInserer_, btnSupprimer_,
+                           btnModifier_, btnValider_, btnAnnuler_})
+        nav->addWidget(b);
+    nav->addStretch();
+    btnTheme_ = Bouton("BtnTheme", QStringLiteral("Thème natal"), QStringLiteral("Ouvrir le thème natal"), this);
+    btnRevSol_ = Bouton("BtnRevSol", QStringLiteral("Révolution solaire actuelle"),
+                        QStringLiteral("Ouvrir la révolution solaire de l'année en cours"), this);
+    auto* fermer = Bouton("BtnFermer", QStringLiteral("Fermer"), QString(), this);
+    nav->addWidget(btnTheme_);
+    nav->addWidget(btnRevSol_);
+    nav->addWidget(fermer);
+    l->addLayout(nav);
+    resize(980, 640);
+
+    connect(btnPremier_, &QPushButton::clicked, this, &TFmEtre::BtnPremierClick);
+    connect(btnPrecedent_, &QPushButton::clicked, this, &TFmEtre::BtnPrecedentClick);
+    connect(btnSuivant_, &QPushButton::clicked, this, &TFmEtre::BtnSuivantClick);
+    connect(btnDernier_, &QPushButton::clicked, this, &TFmEtre::BtnDernierClick);
+    connect(btnInserer_, &QPushButton::clicked, this, &TFmEtre::BtnInsererClick);
+    connect(btnModifier_, &QPushButton::clicked, this, &TFmEtre::BtnModifierClick);
+    connect(btnValider_, &QPushButton::clicked, this, &TFmEtre::BtnValiderClick);
+    connect(btnAnnuler_, &QPushButton::clicked, this, &TFmEtre::BtnAnnulerClick);
+    connect(btnSupprimer_, &QPushButton::clicked, this, &TFmEtre::BtnSupprimerClick);
+    connect(btnSuppressionMultiple_, &QPushButton::clicked, this, &TFmEtre::BtnSuppressionMultipleClick);
+    connect(btnTheme_, &QPushButton::clicked, this, &TFmEtre::BtnThemeClick);
+    connect(btnRevSol_, &QPushButton::clicked, this, &TFmEtre::BtnRevSolClick);
+    connect(btnColonnes, &QPushButton::clicked, this, &TFmEtre::BtnRetablirColonnesClick);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
+    connect(fiche_, &TFmEtreFiche::Modifie, this, &TFmEtre::FicheModifiee);
+    connect(rbTriNom_, &QRadioButton::clicked, this, [this] { TrierPar(true); });
+    connect(rbTriPrenom_, &QRadioButton::clicked, this, [this] { TrierPar(false); });
+    connect(liste_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (c == ModeleEtres::ColNom || c == ModeleEtres::ColPrenom)
+            TrierPar(c == ModeleEtres::ColNom);
+    });
+    connect(liste_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { colonnesDeplacees_ = true; });
+    connect(liste_, &QTableView::doubleClicked, this, [this] { pages_->setCurrentIndex(1); });
+    connect(cbChercheNom_, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (cbChercheNom_->hasFocus() || !t.isEmpty())
+            ChercherNom(t);
+    });
+    connect(cbChercherPrenom_, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (cbChercherPrenom_->hasFocus() || !t.isEmpty())
+            ChercherPrenom(t);
+    });
+    connect(cbChercheNom_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = cbChercheNom_->currentText().trimmed();
+        if (!t.isEmpty() && cbChercheNom_->findText(t) < 0) {
+            cbChercheNom_->addItem(t);
+            if (principale_)
+                principale_->AjouterNom(t);
+        }
+    });
+    connect(cbChercherPrenom_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = cbChercherPrenom_->currentText().trimmed();
+        if (!t.isEmpty() && cbChercherPrenom_->findText(t) < 0) {
+            cbChercherPrenom_->addItem(t);
+            if (principale_)
+                principale_->AjouterPrenom(t);
+        }
+    });
+    connect(lstGroupes_, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0)
+            ChoisirFiltre(lstGroupes_->item(r)->data(Qt::UserRole).toInt());
+    });
+    connect(ckActif_, &QCheckBox::clicked, this, &TFmEtre::ActiverFiltre);
+
+    // Creation: first-name order, saved columns, filter and person.
+    rbTriPrenom_->setChecked(true);
+    const TFmReg reg;
+    try {
+        modele_->DefinirOrdre(false);
+    } catch (const ErreurBase& e) {
+        Journal("FormCreate", e.texte());
+    }
+    connect(liste_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& i) { AllerLigne(i.row()); });
+    RestaurerColonnes();
+    ChargerGroupes();
+    const bool filtreActif = reg.LireBooleen(reg::CleRacine, reg::FmEtreFiltreActif, false);
+    const qint32 item = reg.LireEntier(reg::CleRacine, reg::FmEtreFiltreItem, 0);
+    const qint32 idEtre = reg.Lire(reg::IdEtre);
+    bool place = false;
+    if (filtreActif && item > 0) {
+        try {
+            modele_->DefinirFiltre(item);
+            {
+                QSignalBlocker b(ckActif_);
+                ckActif_->setChecked(true);
+            }
+            place = idEtre > 0 && Positionner(idEtre);
+        } catch (const ErreurBase& e) {
+            Journal("FormCreate", e.texte());
+            ActiverFiltre(false);
+        }
+    }
+    for (int i = 0; i < lstGroupes_->count(); ++i)
+        if (lstGroupes_->item(i)->data(Qt::UserRole).toInt() == item) {
+            QSignalBlocker b(lstGroupes_);
+            lstGroupes_->setCurrentRow(i);
+        }
+    if (!place && !(idEtre > 0 && Positionner(idEtre)))
+        AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
+    if (reg.LireBooleen(reg::CleRacine, reg::FmEtreWsMax, false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    DefinirEtat(Etat::Parcours);
+}
+
+TFmEtre::~TFmEtre() = default;
+
+void TFmEtre::DefinirPrincipale(TFmPrincipale* p)
+{
+    principale_ = p;
+    if (!p)
+        return;
+    cbChercheNom_->addItems(p->ListeNoms());
+    cbChercherPrenom_->addItems(p->ListePrenoms());
+    cbChercheNom_->setCurrentIndex(-1);
+    cbChercherPrenom_->setCurrentIndex(-1);
+}
+
+void TFmEtre::DefinirGns(TMdGns* gns)
+{
+    fiche_->DefinirGns(gns);
+}
+
+int TFmEtre::LigneCourante() const
+{
+    return liste_->currentIndex().row();
+}
+
+void TFmEtre::ChargerGroupes()
+{
+    QSignalBlocker b(lstGroupes_);
+    lstGroupes_->clear();
+    try {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("SELECT IdGroupe, Libelle FROM Groupe ORDER BY Libelle"));
+        Execute(q);
+        while (q.next()) {
+            auto* it = new QListWidgetItem(LitTexte(q.value(1)), lstGroupes_);
+            it->setData(Qt::UserRole, q.value(0).toInt());
+        }
+    } catch (const ErreurBase& e) {
+        Journal("ChargerGroupes", e.texte());
+    }
+}
+
+void TFmEtre::RestaurerColonnes()
+{
+    const TFmReg reg;
+    QHeaderView* h = liste_->horizontalHeader();
+    liste_->setColumnHidden(ModeleEtres::ColIdEtre, true);
+    for (int c = 1; c < ModeleEtres::NombreColonnes; ++c) {
+        const int pos = reg.LireEntier(reg::CleEtreListe, ModeleEtres::Champ(c), -1);
+        if (pos >= 1 && pos < ModeleEtres::NombreColonnes)
+            h->moveSection(h->visualIndex(c), pos);
+    }
+    colonnesDeplacees_ = false;
+}
+
+void TFmEtre::AllerLigne(int ligne)
+{
+    if (etat_ != Etat::Parcours)
+        return;
+    const qint32 id = modele_->Id(ligne);
+    if (LigneCourante() != ligne) {
+        QSignalBlocker b(liste_->selectionModel());
+        liste_->setCurrentIndex(modele_->index(ligne, ModeleEtres::ColPrenom));
+        liste_->selectRow(ligne);
+    }
+    if (ligne >= 0)
+        liste_->scrollTo(modele_->index(ligne, ModeleEtres::ColPrenom));
+    id_ = id;
+    AfficherCourant();
+    DefinirEtat(Etat::Parcours);
+}
+
+void TFmEtre::AfficherCourant()
+{
+    std::optional<Etre> e;
+    try {
+        if (id_ > 0)
+            e = md_.LitEtre(id_);
+    } catch (const ErreurBase& err) {
+        Journal("AfficherCourant", err.texte());
+    }
+    fiche_->Afficher(e ? *e : md_.NouvelEtre());
+    ChargerEvenements();
+}
+
+void TFmEtre::ChargerEvenements()
+{
+    try {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+        q.addBindValue(id_);
+        Execute(q);
+        evenements_->setQuery(std::move(q));
+        evenements_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Date"));
+        evenements_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Evenement"));
+    } catch (const ErreurBase& e) {
+        Journal("ChargerEvenements", e.texte());
+    }
+}
+
+void TFmEtre::DefinirEtat(Etat e)
+{
+    etat_ = e;
+    const bool parcours = e == Etat::Parcours;
+    const bool vide = modele_->rowCount() == 0;
+    for (QPushButton* b : {btnPremier_, btnPrecedent_, btnSuivant_, btnDernier_})
+        b->setEnabled(parcours && !vide);
+    btnInserer_->setEnabled(parcours);
+    btnSupprimer_->setEnabled(parcours && id_ > 0);
+    btnModifier_->setEnabled(parcours && id_ > 0);
+    btnValider_->setEnabled(!parcours);
+    btnAnnuler_->setEnabled(!parcours);
+    btnSuppressionMultiple_->setEnabled(parcours && !vide);
+    btnTheme_->setEnabled(parcours && id_ > 0);
+    btnRevSol_->setEnabled(parcours && id_ > 0);
+    liste_->setEnabled(parcours);
+    fiche_->setEnabled(parcours ? id_ > 0 : true);
+}
+
+void TFmEtre::FicheModifiee()
+{
+    if (etat_ == Etat::Parcours && id_ > 0)
+        DefinirEtat(Etat::Edition);
+}
+
+void TFmEtre::BtnPremierClick()
+{
+    AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
+}
+
+void TFmEtre::BtnPrecedentClick()
+{
+    if (LigneCourante() > 0)
+        AllerLigne(LigneCourante() - 1);
+}
+
+void TFmEtre::BtnSuivantClick()
+{
+    const int r = LigneCourante() + 1;
+    while (r >= modele_->rowCount() && modele_->canFetchMore())
+        modele_->fetchMore();
+    if (r < modele_->rowCount())
+        AllerLigne(r);
+}
+
+void TFmEtre::BtnDernierClick()
+{
+    while (modele_->canFetchMore())
+        modele_->fetchMore();
+    AllerLigne(modele_->rowCount() - 1);
+}
+
+void TFmEtre::BtnInsererClick()
+{
+    if (etat_ != Etat::Parcours)
+        return;
+    // A new person is never hidden by the filter.
+    if (ckActif_->isChecked())
+        ActiverFiltre(false);
+    Etre e = md_.NouvelEtre();
+    fiche_->Afficher(e);
+    DefinirEtat(Etat::Insertion);
+    pages_->setCurrentIndex(1);
+    fiche_->FocusPrenom();
+}
+
+void TFmEtre::BtnModifierClick()
+{
+    if (etat_ != Etat::Parcours || id_ <= 0)
+        return;
+    DefinirEtat(Etat::Edition);
+    pages_->setCurrentIndex(1);
+}
+
+bool TFmEtre::BtnValiderClick()
+{
+    if (etat_ == Etat::Parcours)
+        return false;
+    const QString erreur = fiche_->Verifier();
+    if (!erreur.isEmpty()) {
+        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        pages_->setCurrentIndex(1);
+        return false;
+    }
+    Etre e = fiche_->Lire();
+    bool ok = false;
+    try {
+        ok = etat_ == Etat::Insertion ? md_.AjouteEtre(e) : md_.ModifieEtre(e);
+    } catch (const ErreurBase& err) {
+        MessageJournal(err.texte(), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    } catch (const std::exception& err) {
+        MessageJournal(QString::fromUtf8(err.what()), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    }
+    if (!ok)
+        return false;  // duplicate: the message was shown, the card stays in edit mode
+    etat_ = Etat::Parcours;
+    Rafraichir(e.IdEtre);
+    return true;
+}
+
+void TFmEtre::Rafraichir(qint32 idCible)
+{
+    try {
+        modele_->Recharger();
+    } catch (const ErreurBase& e) {
+        Journal("Rafraichir", e.texte());
+    }
+    if (idCible <= 0 || !Positionner(idCible))
+        AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
+}
+
+void TFmEtre::BtnAnnulerClick()
+{
+    if (etat_ == Etat::Parcours)
+        return;
+    etat_ = Etat::Parcours;
+    const int r = LigneCourante();
+    AllerLigne(r >= 0 ? r : (modele_->rowCount() > 0 ? 0 : -1));
+}
+
+void TFmEtre::BtnSupprimerClick()
+{
+    if (etat_ != Etat::Parcours || id_ <= 0)
+        return;
+    if (MessageJournal(QStringLiteral("Supprimer les coordonnées de naissance de cette personne et ses événements ?"),
+                       TypeMessage::Confirmation, BoutonsMessage::OuiNon) != ReponseMessage::Oui)
+        return;
+    const int ligne = LigneCourante();
+    try {
+        md_.SupprimeEtre(id_);
+    } catch (const ErreurBase& e) {
+        Journal("BtnSupprimerClick", e.texte());
+        return;
+    }
+    modele_->Recharger();
+    AllerLigne(std::min(ligne, modele_->rowCount() - 1));
+}
+
+void TFmEtre::BtnSuppressionMultipleClick()
+{
+    if (MessageJournal(QStringLiteral("Voulez-vous supprimer toutes les coordonnées de la classification actuelle?") +
+                           QStringLiteral(" ") +
+                           QStringLiteral("Attention toutes les coordonnées seront supprimées si aucune "
+                                          "classification n'est active."),
+                       TypeMessage::Confirmation, BoutonsMessage::OuiNon) != ReponseMessage::Oui)
+        return;
+    if (!modele_->Filtre() &&
+        MessageJournal(QStringLiteral("Attention, aucune classification n'est active, le fichier sera entièrement "
+                                      "vidé.") +
+                           QStringLiteral(" ") +
+                           QStringLiteral("Confirmez-vous la suppression de toutes les coordonnées?"),
+                       TypeMessage::Confirmation, BoutonsMessage::OuiNon) != ReponseMessage::Oui)
+        return;
+    try {
+        const QList<qint32> ids = modele_->Ids();
+        TMdAstro::Transaction t(md_);
+        for (qint32 id : ids)
+            md_.SupprimeEtre(id);
+        t.Valide();
+    } catch (const ErreurBase& e) {
+        ErreurJournal(QStringLiteral("[TFmEtre.BtnSuppressionMultipleClick] ") + e.texte());
+    }
+    Rafraichir(0);
+}
+
+void TFmEtre::BtnThemeClick()
+{
+    if (etat_ != Etat::Parcours || id_ <= 0)
+        return;
+    commandeApres_ = QStringLiteral("MniThemeNatal");
+    close();
+}
+
+void TFmEtre::BtnRevSolClick()
+{
+    if (etat_ != Etat::Parcours || id_ <= 0)
+        return;
+    commandeApres_ = QStringLiteral("MniRevSolActuelle");
+    close();
+}
+
+void TFmEtre::BtnRetablirColonnesClick()
+{
+    const TFmReg reg;
+    for (int c = 1; c < ModeleEtres::NombreColonnes; ++c)
+        reg.SupprimerValeur(reg::CleEtreListe, ModeleEtres::Champ(c));
+    colonnesRetablies_ = true;
+    MessageJournal(QStringLiteral("L'ordre initial des colonnes ne sera restitué qu'après avoir fermée cette fenêtre."),
+                   TypeMessage::Information, BoutonsMessage::Ok);
+}
+
+bool TFmEtre::Positionner(qint32 idEtre)
+{
+    int ligne = -1;
+    try {
+        ligne = modele_->LigneDe(idEtre);
+    } catch (const ErreurBase& e) {
+        Journal("Positionner", e.texte());
+    }
+    if (ligne < 0)
+        return false;
+    AllerLigne(ligne);
+    return true;
+}
+
+void TFmEtre::TrierPar(bool parNom)
+{
+    if (etat_ != Etat::Parcours)
+        return;
+    {
+        QSignalBlocker a(rbTriNom_), b(rbTriPrenom_);
+        rbTriNom_->setChecked(parNom);
+        rbTriPrenom_->setChecked(!parNom);
+    }
+    const qint32 id = id_;
+    try {
+        modele_->DefinirOrdre(parNom);
+    } catch (const ErreurBase& e) {
+        Journal("TrierPar", e.texte());
+    }
+    if (id <= 0 || !Positionner(id))
+        AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
+}
+
+void TFmEtre::ChercherNom(const QString& texte)
+{
+    if (etat_ != Etat::Parcours || texte.isEmpty())
+        return;
+    {
+        QSignalBlocker b(cbChercherPrenom_);
+        cbChercherPrenom_->setEditText(QString());
+    }
+    TrierPar(true);
+    try {
+        const int r = modele_->LigneCommencantPar(true, texte);
+        if (r >= 0)
+            AllerLigne(r);
+    } catch (const ErreurBase& e) {
+        Journal("ChercherNom", e.texte());
+    }
+}
+
+void TFmEtre::ChercherPrenom(const QString& texte)
+{
+    if (etat_ != Etat::Parcours || texte.isEmpty())
+        return;
+    {
+        QSignalBlocker b(cbChercheNom_);
+        cbChercheNom_->setEditText(QString());
+    }
+    TrierPar(false);
+    try {
+        const int r = modele_->LigneCommencantPar(false, texte);
+        if (r >= 0)
+            AllerLigne(r);
+    } catch (const ErreurBase& e) {
+        Journal("ChercherPrenom", e.texte());
+    }
+}
+
+void TFmEtre::ChoisirFiltre(qint32 idGroupe)
+{
+    for (int i = 0; i < lstGroupes_->count(); ++i)
+        if (lstGroupes_->item(i)->data(Qt::UserRole).toInt() == idGroupe && lstGroupes_->currentRow() != i) {
+            QSignalBlocker b(lstGroupes_);
+            lstGroupes_->setCurrentRow(i);
+        }
+    if (ckActif_->isChecked())
+        ActiverFiltre(true);
+}
+
+void TFmEtre::ActiverFiltre(bool actif)
+{
+    if (etat_ != Etat::Parcours && actif)
+        return;
+    QListWidgetItem* it = lstGroupes_->currentItem();
+    const qint32 id = id_;
+    try {
+        if (actif && it)
+            modele_->DefinirFiltre(it->data(Qt::UserRole).toInt());
+        else
+            modele_->DefinirFiltre(std::nullopt);
+    } catch (const ErreurBase& e) {
+        ErreurJournal(QStringLiteral("[TFmEtre.DbIdGroupeFiltreChange] ") + e.texte());
+        actif = false;
+        try {
+            modele_->DefinirFiltre(std::nullopt);
+        } catch (const ErreurBase&) {
+        }
+    }
+    {
+        QSignalBlocker b(ckActif_);
+        ckActif_->setChecked(actif && it);
+    }
+    if (etat_ == Etat::Parcours && (id <= 0 || !Positionner(id)))
+        AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
+}
+
+bool TFmEtre::PeutFermer()
+{
+    if (etat_ == Etat::Parcours)
+        return true;
+    QApplication::beep();
+    MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    return false;
+}
+
+void TFmEtre::Enregistrer()
+{
+    if (enregistre_)
+        return;
+    enregistre_ = true;
+    const TFmReg reg;
+    reg.Ecrire(reg::IdEtre, id_);
+    if (QListWidgetItem* it = lstGroupes_->currentItem())
+        reg.EcrireEntier(reg::CleRacine, reg::FmEtreFiltreItem, it->data(Qt::UserRole).toInt());
+    reg.EcrireBooleen(reg::CleRacine, reg::FmEtreFiltreActif, ckActif_->isChecked());
+    if (isMaximized())
+        reg.EcrireBooleen(reg::CleRacine, reg::FmEtreWsMax, true);
+    else
+        reg.SupprimerValeur(reg::CleRacine, reg::FmEtreWsMax);
+    if (colonnesDeplacees_ && !colonnesRetablies_)
+        for (int c = 1; c < ModeleEtres::NombreColonnes; ++c)
+            reg.EcrireEntier(reg::CleEtreListe, ModeleEtres::Champ(c), liste_->horizontalHeader()->visualIndex(c));
+    if (!commandeApres_.isEmpty() && ouvreur_)
+        ouvreur_(commandeApres_);
+}
+
+void TFmEtre::closeEvent(QCloseEvent* e)
+{
+    if (!PeutFermer()) {
+        e->ignore();
+        return;
+    }
+    Enregistrer();
+    QDialog::closeEvent(e);
+}
+
+void TFmEtre::reject()
+{
+    if (!PeutFermer())
+        return;
+    Enregistrer();
+    QDialog::reject();
+}
+
+} // namespace kelvarinth

@@ -1,0 +1,104 @@
+#include "shell/etrecommun.h"
+
+#include "data/fieldtypes.h"
+
+#include <QDialog>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kelvarinth {
+
+namespace {
+ExecuteurDialogue& Executeur()
+{
+    static ExecuteurDialogue e;
+    return e;
+}
+
+// Degrees and minutes of packed digits; nothing when they are not all digits.
+std::optional<std::pair<int, int>> DegresMinutes(const QString& chiffres, int longueur)
+{
+    if (chiffres.size() != longueur)
+        return std::nullopt;
+    for (QChar c : chiffres)
+        if (!c.isDigit())
+            return std::nullopt;
+    return std::make_pair(chiffres.left(longueur - 2).toInt(), chiffres.right(2).toInt());
+}
+
+QString ErreurCoordonnee(const QString& chiffres, int longueur, int degresMax, const QString& nom)
+{
+    const auto dm = DegresMinutes(chiffres, longueur);
+    const QString regle = QStringLiteral("%1 incorrecte : %2 chiffres attendus, degrés de 0 à %3, minutes de 0 à 59.")
+                              .arg(nom)
+                              .arg(longueur)
+                              .arg(degresMax);
+    if (!dm || dm->second > 59 || dm->first > degresMax || (dm->first == degresMax && dm->second > 0))
+        return regle;
+    return {};
+}
+} // namespace
+
+void DefinirExecuteurDialogue(ExecuteurDialogue e)
+{
+    Executeur() = std::move(e);
+}
+
+int ExecuterDialogue(QDialog& d)
+{
+    if (Executeur())
+        return Executeur()(d);
+    return d.exec();
+}
+
+Secondes SecondesDepuisQDateTime(const QDateTime& t)
+{
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return SecondesDepuisCivile(d.year(), d.month(), d.day(), h.hour(), h.minute(), h.second());
+}
+
+QDateTime QDateTimeDepuisSecondes(Secondes s)
+{
+    const DateCivile c = CivileDepuisSecondes(s);
+    return DateHeure(QDate(c.annee, c.mois, c.jour), QTime(c.heure, c.minute, c.seconde));
+}
+
+QString ErreurLatitude(const QString& chiffres)
+{
+    return ErreurCoordonnee(chiffres, 4, 90, QStringLiteral("Latitude"));
+}
+
+QString ErreurLongitude(const QString& chiffres)
+{
+    return ErreurCoordonnee(chiffres, 5, 180, QStringLiteral("Longitude"));
+}
+
+QString ChiffresCoordonnee(const QString& texteMasque)
+{
+    QString r;
+    for (QChar c : texteMasque)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+double DegresDecimaux(const QString& chiffres, bool positif)
+{
+    const double v = chiffres.trimmed().toInt() / 100.0;
+    const double entier = std::trunc(v);
+    const double d = entier + (v - entier) / 0.6;
+    return positif ? d : -d;
+}
+
+void MarquerChamp(QWidget* w, bool invalide)
+{
+    if (!w || w->property(ProprieteInvalide).toBool() == invalide)
+        return;
+    w->setProperty(ProprieteInvalide, invalide);
+    w->setStyleSheet(invalide ? QStringLiteral("border: 2px solid #c00000;") : QString());
+}
+
+} // namespace kelvarinth

@@ -1,0 +1,50 @@
+// Pieces shared by the person, place and legal-time windows: how a modal dialog is
+// run (tests answer them without a screen), date-times between the database's
+// QDateTime and the conversion's seconds, and the checks of typed coordinates.
+#pragma once
+
+#include "data/legaltime.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace kelvarinth {
+
+// Runs a modal dialog and returns its result. Tests replace the runner to work the
+// dialog through its slots; an empty runner restores QDialog::exec().
+using ExecuteurDialogue = std::function<int(QDialog&)>;
+void DefinirExecuteurDialogue(ExecuteurDialogue e);
+int ExecuterDialogue(QDialog& d);
+
+// Wall-clock date-times (UTC spec, data/fieldtypes.h) and seconds from 30/12/1899.
+Secondes SecondesDepuisQDateTime(const QDateTime& t);
+QDateTime QDateTimeDepuisSecondes(Secondes s);
+
+// Packed coordinates: latitude DDMM (0..90 degrees), longitude DDDMM (0..180),
+// minutes 0..59, never beyond 90°00' / 180°00'. Empty when the digits are fine,
+// else the message shown to the user.
+QString ErreurLatitude(const QString& chiffres);
+QString ErreurLongitude(const QString& chiffres);
+// Digits only, from a masked field ("48°52'" -> "4852"; blanks and "_" dropped).
+QString ChiffresCoordonnee(const QString& texteMasque);
+// Decimal degrees of packed digits, negated for south / west (no range check, as
+// every chart reads them).
+double DegresDecimaux(const QString& chiffres, bool positif);
+
+// Marks a field as holding a value that cannot be posted (red frame) or clears it.
+void MarquerChamp(QWidget* w, bool invalide);
+inline constexpr char ProprieteInvalide[] = "invalide";
+
+// The warning every person, place and zone window shows when asked to close while
+// a record is being edited.
+inline constexpr char MsgTerminerEdition[] =
+    "Veuillez terminer l'édition en cours avant de fermer cette fenêtre.\n\n"
+    "Confirmez ou annulez les modifications effectuées sur cet enregistrement.";
+
+} // namespace kelvarinth

@@ -1,0 +1,694 @@
+#include "shell/etrefiche.h"
+
+#include "calc/timeangles.h"
+#include "data/dateformats.h"
+#include "data/dberror.h"
+#include "data/fieldtypes.h"
+#include "data/legaltime.h"
+#include "data/mdastro.h"
+#include "settings/fmreg.h"
+#include "settings/messages.h"
+#include "settings/nomsreglages.h"
+#include "shell/etrecommun.h"
+#include "shell/lieux.h"
+#include "shell/tempsuniversel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace kelvarinth {
+
+namespace {
+
+// Longest town: a chosen place's name (Lieu.Nom) is kept whole.
+constexpr int LongueurVille = 40;
+
+QPushButton* Bouton(const char* nom, const QString& texte, QWidget* parent)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Champ(const char* nom, int longueur, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setMaxLength(longueur);
+    return e;
+}
+
+QDateTime LitTexteDateHeure(const QString& texte)
+{
+    const QString t = texte.trimmed();
+    for (const QString& f : {FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue(),
+                             FormatDateCourte() + QStringLiteral(" HH:mm"), FormatDateCourte()}) {
+        const QDateTime d = QLocale().toDateTime(t, f);
+        if (d.isValid())
+            return DateHeure(d.date(), d.time());
+    }
+    if (const auto s = LitDateHeure(t.toStdString()))
+        return QDateTimeDepuisSecondes(*s);
+    return {};
+}
+
+void ChoisirDonnee(QComboBox* cb, const QVariant& v)
+{
+    const int i = cb->findData(v);
+    cb->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+} // namespace
+
+QString TexteLatitude(const QString& chiffres, bool nord)
+{
+    if (chiffres.size() != 4)
+        return chiffres;
+    return chiffres.left(2) + QStringLiteral("°") + chiffres.mid(2) + QStringLiteral("' ") +
+        (nord ? QStringLiteral("Nord") : QStringLiteral("Sud"));
+}
+
+QString TexteLongitude(const QString& chiffres, bool est)
+{
+    if (chiffres.size() != 5)
+        return chiffres;
+    return chiffres.left(3) + QStringLiteral("°") + chiffres.mid(3) + QStringLiteral("' ") +
+        (est ? QStringLiteral("Est") : QStringLiteral("Ouest"));
+}
+
+TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget(parent), md_(md), strict_(strict)
+{
+    setObjectName(QStringLiteral("FicheEtre"));
+    auto* grille = new QGridLayout(this);
+
+    // Identity.
+    auto* gbId = new QGroupBox(QStringLiteral("Identité"), this);
+    auto* fId = new QFormLayout(gbId);
+    edPrenom_ = Champ("EdPrenom", 20, gbId);
+    edNom_ = Champ("EdNom", 25, gbId);
+    edPseudo_ = Champ("EdPseudo", 25, gbId);
+    fId->addRow(QStringLiteral("Prénom"), edPrenom_);
+    fId->addRow(QStringLiteral("Nom"), edNom_);
+    fId->addRow(QStringLiteral("Pseudo"), edPseudo_);
+    auto* sexe = new QHBoxLayout;
+    const char* noms[] = {"RbSexeM", "RbSexeF", "RbSexeX"};
+    const char* lettres[] = {"M", "F", "X"};
+    for (int i = 0; i < 3; ++i) {
+        rbSexe_[i] = new QRadioButton(QString::fromLatin1(lettres[i]), gbId);
+        rbSexe_[i]->setObjectName(QString::fromLatin1(noms[i]));
+        sexe->addWidget(rbSexe_[i]);
+        connect(rbSexe_[i], &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                Signaler();
+        });
+    }
+    fId->addRow(QStringLiteral("Sexe"), sexe);
+    grille->addWidget(gbId, 0, 0);
+
+    // Legal and universal date-times.
+    auto* gbDates = new QGroupBox(QStringLiteral("Date et heure de naissance"), this);
+    auto* fDates = new QGridLayout(gbDates);
+    auto* lblFormat = new QLabel(
+        (FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue()).toLower(), gbDates);
+    lblFormat->setObjectName(QStringLiteral("LblFormatDate"));
+    fDates->addWidget(new QLabel(QStringLiteral("Format :"), gbDates), 0, 0);
+    fDates->addWidget(lblFormat, 0, 1);
+    edTpsLegal_ = Champ("EdTpsLegal", 19, gbDates);
+    fDates->addWidget(new QLabel(QStringLiteral("Heure légale"), gbDates), 1, 0);
+    fDates->addWidget(edTpsLegal_, 1, 1);
+    fDates->addWidget(CreerSix(legal_, "Leg"), 2, 0, 1, 2);
+    btnEffacerLegal_ = Bouton("BtnEffacerLegal", QStringLiteral("Effacer l'heure légale"), gbDates);
+    btnTU_ = Bouton("BtnTU", QStringLiteral("Calculer date et heure TU"), gbDates);
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(btnEffacerLegal_);
+    bl->addWidget(btnTU_);
+    fDates->addLayout(bl, 3, 0, 1, 2);
+    edTpsUniversel_ = Champ("EdTpsUniversel", 19, gbDates);
+    auto* lblTU = new QLabel(QStringLiteral("Temps universel"), gbDates);
+    lblTU->setObjectName(QStringLiteral("LblTpsUniversel"));
+    fDates->addWidget(lblTU, 4, 0);
+    fDates->addWidget(edTpsUniversel_, 4, 1);
+    fDates->addWidget(CreerSix(tu_, "TU"), 5, 0, 1, 2);
+    btnEffacerTU_ = Bouton("BtnEffacerTU", QStringLiteral("Effacer l'heure TU"), gbDates);
+    lblJourJulien_ = new QLabel(gbDates);
+    lblJourJulien_->setObjectName(QStringLiteral("LblJourJulien"));
+    auto* bt = new QHBoxLayout;
+    bt->addWidget(btnEffacerTU_);
+    bt->addWidget(new QLabel(QStringLiteral("Jour julien :"), gbDates));
+    bt->addWidget(lblJourJulien_, 1);
+    fDates->addLayout(bt, 6, 0, 1, 2);
+    grille->addWidget(gbDates, 0, 1);
+
+    connect(btnTU_, &QPushButton::clicked, this, &TFmEtreFiche::BtnTUClick);
+    connect(btnEffacerLegal_, &QPushButton::clicked, this, &TFmEtreFiche::BtnEffacerLegalClick);
+    connect(btnEffacerTU_, &QPushButton::clicked, this, &TFmEtreFiche::BtnEffacerTUClick);
+    connect(edTpsLegal_, &QLineEdit::editingFinished, this, [this] { TexteChange(true); });
+    connect(edTpsUniversel_, &QLineEdit::editingFinished, this, [this] { TexteChange(false); });
+    for (QLineEdit* e : {edPrenom_, edNom_, edPseudo_, edTpsLegal_, edTpsUniversel_})
+        connect(e, &QLineEdit::textEdited, this, [this] { Signaler(); });
+
+    // Birthplace and current place.
+    const char* titres[] = {"Lieu de naissance", "Lieu actuel"};
+    const char* pays[] = {"CbNatPays", "CbRevPays"};
+    const char* villes[] = {"EdNatVille", "EdRevVille"};
+    const char* lats[] = {"EdNatLatitude", "EdRevLatitude"};
+    const char* longs[] = {"EdNatLongitude", "EdRevLongitude"};
+    const char* nords[] = {"BtnNatNord", "BtnRevNord"};
+    const char* ests[] = {"BtnNatEst", "BtnRevEst"};
+    const char* lieux[] = {"BtnNatLieu", "BtnRevLieu"};
+    for (int s = 0; s < 2; ++s) {
+        auto* gb = new QGroupBox(QString::fromUtf8(titres[s]), this);
+        auto* f = new QFormLayout(gb);
+        cbPays_[s] = new QComboBox(gb);
+        cbPays_[s]->setObjectName(QString::fromLatin1(pays[s]));
+        edVille_[s] = Champ(villes[s], LongueurVille, gb);
+        edLatitude_[s] = Champ(lats[s], 8, gb);
+        edLatitude_[s]->setInputMask(QStringLiteral("99°99';_"));
+        edLongitude_[s] = Champ(longs[s], 9, gb);
+        edLongitude_[s]->setInputMask(QStringLiteral("999°99';_"));
+        btnNord_[s] = Bouton(nords[s], QStringLiteral("NORD"), gb);
+        btnNord_[s]->setToolTip(QStringLiteral("Nord ou Sud"));
+        btnEst_[s] = Bouton(ests[s], QStringLiteral("EST"), gb);
+        btnEst_[s]->setToolTip(QStringLiteral("Est ou Ouest"));
+        f->addRow(QStringLiteral("Pays"), cbPays_[s]);
+        f->addRow(QStringLiteral("Ville"), edVille_[s]);
+        auto* lat = new QHBoxLayout;
+        lat->addWidget(edLatitude_[s]);
+        lat->addWidget(btnNord_[s]);
+        f->addRow(QStringLiteral("Latitude"), lat);
+        auto* lon = new QHBoxLayout;
+        lon->addWidget(edLongitude_[s]);
+        lon->addWidget(btnEst_[s]);
+        f->addRow(QStringLiteral("Longitude"), lon);
+        auto* bLieu = Bouton(lieux[s], QStringLiteral("Latitude et longitude du lieu"), gb);
+        f->addRow(bLieu);
+        connect(bLieu, &QPushButton::clicked, this, [this, s] { BtnLieuClick(s); });
+        connect(btnNord_[s], &QPushButton::clicked, this, [this, s] { BtnNordClick(s); });
+        connect(btnEst_[s], &QPushButton::clicked, this, [this, s] { BtnEstClick(s); });
+        connect(cbPays_[s], &QComboBox::currentIndexChanged, this, [this, s] {
+            edVille_[s]->setEnabled(!cbPays_[s]->currentData().toString().isEmpty());
+            Signaler();
+        });
+        connect(edVille_[s], &QLineEdit::textEdited, this, [this] { Signaler(); });
+        QLineEdit* la = edLatitude_[s];
+        QLineEdit* lo = edLongitude_[s];
+        connect(la, &QLineEdit::textEdited, this, [this, la] {
+            MarquerChamp(la, false);
+            Signaler();
+        });
+        connect(lo, &QLineEdit::textEdited, this, [this, lo] {
+            MarquerChamp(lo, false);
+            Signaler();
+        });
+        connect(la, &QLineEdit::editingFinished, this, [this, la] { CoordonneeQuittee(la, true); });
+        connect(lo, &QLineEdit::editingFinished, this, [this, lo] { CoordonneeQuittee(lo, false); });
+        if (s == 0) {
+            auto* retrouver = Bouton("BtnRetrouverVille", QStringLiteral("Retrouver ville selon lat. et long..."), gb);
+            auto* copier = Bouton("BtnCopierVersActuel", QStringLiteral("Copier vers lieu actuel"), gb);
+            auto* defaut = Bouton("BtnPaysDefaut", QStringLiteral("Insérer ce pays par défaut"), gb);
+            f->addRow(retrouver);
+            f->addRow(copier);
+            f->addRow(defaut);
+            connect(retrouver, &QPushButton::clicked, this, &TFmEtreFiche::BtnRetrouverVilleClick);
+            connect(copier, &QPushButton::clicked, this, &TFmEtreFiche::BtnCopierLieuClick);
+            connect(defaut, &QPushButton::clicked, this, &TFmEtreFiche::BtnPaysDefautClick);
+        } else {
+            edVille_[s]->setToolTip(QStringLiteral("Ville de résidence à la date d'anniversaire"));
+            auto* copie = Bouton("BtnCopieDepuisNaissance", QStringLiteral("Copie depuis lieu de naissance"), gb);
+            f->addRow(copie);
+            connect(copie, &QPushButton::clicked, this, &TFmEtreFiche::BtnCopierLieuClick);
+        }
+        grille->addWidget(gb, 1, s);
+    }
+
+    auto* gbDivers = new QGroupBox(QStringLiteral("Commentaire"), this);
+    auto* fd = new QFormLayout(gbDivers);
+    edCommentaire_ = new QPlainTextEdit(gbDivers);
+    edCommentaire_->setObjectName(QStringLiteral("EdCommentaire"));
+    edCommentaire_->setMaximumHeight(80);
+    cbGroupe_ = new QComboBox(gbDivers);
+    cbGroupe_->setObjectName(QStringLiteral("CbGroupe"));
+    fd->addRow(edCommentaire_);
+    fd->addRow(QStringLiteral("Classification"), cbGroupe_);
+    grille->addWidget(gbDivers, 2, 0, 1, 2);
+    connect(edCommentaire_, &QPlainTextEdit::textChanged, this, [this] { Signaler(); });
+    connect(cbGroupe_, &QComboBox::currentIndexChanged, this, [this] { Signaler(); });
+
+    RechargerListes();
+    Afficher(md_.NouvelEtre());
+}
+
+QWidget* TFmEtreFiche::CreerSix(Six& six, const char* suffixe)
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    const char* noms[] = {"SeJour", "SeMois", "SeAnnee", "SeHeure", "SeMinute", "SeSeconde"};
+    const char* libelles[] = {"J", "M", "A", "h", "mn", "s"};
+    // The value below each range shows blank: an empty field.
+    const int mins[] = {0, 0, 1599, -1, -1, -1};
+    const int maxs[] = {31, 12, 4000, 23, 59, 59};
+    const bool legal = QByteArray(suffixe) == "Leg";
+    for (int i = 0; i < 6; ++i) {
+        auto* sp = new QSpinBox(w);
+        sp->setObjectName(QString::fromLatin1(noms[i]) + QString::fromLatin1(suffixe));
+        sp->setRange(mins[i], maxs[i]);
+        sp->setSpecialValueText(QStringLiteral(" "));
+        sp->setValue(mins[i]);
+        sp->setToolTip(QString::fromLatin1(libelles[i]));
+        h->addWidget(new QLabel(QString::fromLatin1(libelles[i]), w));
+        h->addWidget(sp);
+        six[static_cast<size_t>(i)] = sp;
+        connect(sp, &QSpinBox::valueChanged, this, [this, legal] { SixChange(legal); });
+    }
+    return w;
+}
+
+QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide) const
+{
+    invalide = false;
+    bool toutVide = true;
+    bool unVide = false;
+    std::array<int, 6> v{};
+    for (size_t i = 0; i < 6; ++i) {
+        const bool vide = six[i]->value() == six[i]->minimum();
+        toutVide = toutVide && vide;
+        unVide = unVide || vide;
+        v[i] = vide ? (i < 3 ? 1 : 0) : six[i]->value();
+    }
+    if (toutVide)
+        return {};
+    const QDate date(v[2], v[1], v[0]);
+    const QTime h(v[3], v[4], v[5]);
+    if ((strict_ && unVide) || !date.isValid() || !h.isValid()) {
+        invalide = true;
+        return {};
+    }
+    return DateHeure(date, h);
+}
+
+void TFmEtreFiche::RemplirSix(Six& six, const QDateTime& t)
+{
+    const bool vide = !HorodatageRenseigne(t);
+    const int v[] = {t.date().day(), t.date().month(), t.date().year(), t.time().hour(), t.time().minute(),
+                     t.time().second()};
+    for (size_t i = 0; i < 6; ++i) {
+        QSignalBlocker b(six[i]);
+        six[i]->setValue(vide ? six[i]->minimum() : v[i]);
+        MarquerChamp(six[i], false);
+    }
+}
+
+void TFmEtreFiche::DefinirLegal(const QDateTime& t)
+{
+    RemplirSix(legal_, t);
+    edTpsLegal_->setText(HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
+    edTpsLegal_->setModified(false);
+    MarquerChamp(edTpsLegal_, false);
+    ActualiserBoutons();
+}
+
+void TFmEtreFiche::DefinirTU(const QDateTime& t)
+{
+    RemplirSix(tu_, t);
+    edTpsUniversel_->setText(HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
+    edTpsUniversel_->setModified(false);
+    MarquerChamp(edTpsUniversel_, false);
+    if (strict_ && HorodatageRenseigne(t))
+        lblJourJulien_->setText(QLocale().toString(DateHeureVersJJ(DateHeureDepuis(t)), 'f', 6));
+    else
+        lblJourJulien_->clear();
+    ActualiserBoutons();
+}
+
+void TFmEtreFiche::SixChange(bool legal)
+{
+    if (charge_)
+        return;
+    Six& six = legal ? legal_ : tu_;
+    bool invalide = false;
+    const QDateTime t = LireSix(six, invalide);
+    for (int i = 0; i < 3; ++i)
+        MarquerChamp(six[static_cast<size_t>(i)], invalide);
+    QLineEdit* texte = legal ? edTpsLegal_ : edTpsUniversel_;
+    if (!invalide) {
+        texte->setText(HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
+        texte->setModified(false);
+        MarquerChamp(texte, false);
+    }
+    if (!legal)
+        lblJourJulien_->setText(strict_ && !invalide && HorodatageRenseigne(t)
+                                    ? QLocale().toString(DateHeureVersJJ(DateHeureDepuis(t)), 'f', 6)
+                                    : QString());
+    ActualiserBoutons();
+    Signaler();
+}
+
+void TFmEtreFiche::TexteChange(bool legal)
+{
+    QLineEdit* texte = legal ? edTpsLegal_ : edTpsUniversel_;
+    if (!texte->isModified())
+        return;
+    texte->setModified(false);
+    if (texte->text().trimmed().isEmpty()) {
+        legal ? DefinirLegal({}) : DefinirTU({});
+        Signaler();
+        return;
+    }
+    const QDateTime t = LitTexteDateHeure(texte->text());
+    if (!t.isValid()) {
+        MarquerChamp(texte, true);
+        return;
+    }
+    legal ? DefinirLegal(t) : DefinirTU(t);
+    Signaler();
+}
+
+void TFmEtreFiche::CoordonneeQuittee(QLineEdit* ed, bool latitude)
+{
+    const QString chiffres = ChiffresCoordonnee(ed->text());
+    if (chiffres.isEmpty()) {
+        MarquerChamp(ed, false);
+        return;
+    }
+    const QString erreur = latitude ? ErreurLatitude(chiffres) : ErreurLongitude(chiffres);
+    MarquerChamp(ed, !erreur.isEmpty());
+    if (!erreur.isEmpty())
+        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+}
+
+void TFmEtreFiche::ActualiserBoutons()
+{
+    bool inv = false;
+    const bool legal = HorodatageRenseigne(LireSix(legal_, inv)) || inv;
+    btnTU_->setEnabled(legal && !inv);
+    btnEffacerLegal_->setEnabled(legal);
+    bool invTU = false;
+    btnEffacerTU_->setEnabled(!strict_ || HorodatageRenseigne(LireSix(tu_, invTU)) || invTU);
+}
+
+void TFmEtreFiche::ActualiserHemispheres()
+{
+    for (size_t s = 0; s < 2; ++s) {
+        btnNord_[s]->setText(nord_[s] ? QStringLiteral("NORD") : QStringLiteral("SUD"));
+        btnEst_[s]->setText(est_[s] ? QStringLiteral("EST") : QStringLiteral("OUEST"));
+    }
+}
+
+void TFmEtreFiche::Signaler()
+{
+    if (!charge_)
+        emit Modifie();
+}
+
+void TFmEtreFiche::RechargerListes()
+{
+    charge_ = true;
+    const QString pays[2] = {cbPays_[0]->currentData().toString(), cbPays_[1]->currentData().toString()};
+    const QVariant groupe = cbGroupe_->currentData();
+    try {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("SELECT IdPays, Nom FROM Pays ORDER BY Nom, IdPays"));
+        Execute(q);
+        for (QComboBox* cb : cbPays_) {
+            cb->clear();
+            cb->addItem(QString(), QString());
+        }
+        while (q.next())
+            for (QComboBox* cb : cbPays_)
+                cb->addItem(LitTexte(q.value(1)), LitTexte(q.value(0)));
+        QSqlQuery g(md_.Base());
+        Prepare(g, QStringLiteral("SELECT IdGroupe, Libelle FROM Groupe ORDER BY Libelle"));
+        Execute(g);
+        cbGroupe_->clear();
+        cbGroupe_->addItem(QString(), QVariant());
+        while (g.next())
+            cbGroupe_->addItem(LitTexte(g.value(1)), g.value(0).toInt());
+    } catch (const ErreurBase& e) {
+        ErreurJournal(QStringLiteral("[TFmEtre.RechargerListes] ") + e.texte());
+    }
+    for (size_t s = 0; s < 2; ++s) {
+        ChoisirDonnee(cbPays_[s], pays[s]);
+        edVille_[s]->setEnabled(!cbPays_[s]->currentData().toString().isEmpty());
+    }
+    ChoisirDonnee(cbGroupe_, groupe);
+    charge_ = false;
+}
+
+void TFmEtreFiche::Afficher(const Etre& e)
+{
+    charge_ = true;
+    etre_ = e;
+    edPrenom_->setText(e.Prenom);
+    edNom_->setText(e.Nom);
+    edPseudo_->setText(e.Pseudo);
+    rbSexe_[e.Sexe == QLatin1String("M") ? 0 : e.Sexe == QLatin1String("F") ? 1 : 2]->setChecked(true);
+    DefinirLegal(e.TpsLegal);
+    DefinirTU(e.TpsUniversel);
+    lblJourJulien_->setText(e.JourJulien ? QLocale().toString(*e.JourJulien, 'f', 6) : QString());
+    const QString* paysCodes[] = {&e.NatPaysCode, &e.RevPaysCode};
+    const QString* villes[] = {&e.NatVille, &e.RevVille};
+    const QString* lats[] = {&e.NatLatitude, &e.RevLatitude};
+    const QString* longs[] = {&e.NatLongitude, &e.RevLongitude};
+    nord_ = {e.NatLatNord, e.RevLatNord};
+    est_ = {e.NatLongEst, e.RevLongEst};
+    for (size_t s = 0; s < 2; ++s) {
+        ChoisirDonnee(cbPays_[s], *paysCodes[s]);
+        edVille_[s]->setText(*villes[s]);
+        edVille_[s]->setEnabled(!cbPays_[s]->currentData().toString().isEmpty());
+        edLatitude_[s]->setText(*lats[s]);
+        edLongitude_[s]->setText(*longs[s]);
+        MarquerChamp(edLatitude_[s], false);
+        MarquerChamp(edLongitude_[s], false);
+    }
+    ActualiserHemispheres();
+    edCommentaire_->setPlainText(e.Commentaire);
+    ChoisirDonnee(cbGroupe_, e.IdGroupe ? QVariant(*e.IdGroupe) : QVariant());
+    charge_ = false;
+}
+
+Etre TFmEtreFiche::Lire() const
+{
+    Etre e = etre_;
+    e.Prenom = edPrenom_->text().trimmed();
+    e.Nom = edNom_->text().trimmed();
+    e.Pseudo = edPseudo_->text().trimmed();
+    e.Sexe = rbSexe_[0]->isChecked() ? QStringLiteral("M") : rbSexe_[1]->isChecked() ? QStringLiteral("F")
+                                                                                      : QStringLiteral("X");
+    bool inv = false;
+    e.TpsLegal = LireSix(legal_, inv);
+    e.TpsUniversel = LireSix(tu_, inv);
+    e.NatPaysCode = cbPays_[0]->currentData().toString();
+    e.RevPaysCode = cbPays_[1]->currentData().toString();
+    e.NatPays = e.NatPaysCode.isEmpty() ? QString() : cbPays_[0]->currentText();
+    e.RevPays = e.RevPaysCode.isEmpty() ? QString() : cbPays_[1]->currentText();
+    e.NatVille = edVille_[0]->text().trimmed();
+    e.RevVille = edVille_[1]->text().trimmed();
+    e.NatLatitude = ChiffresCoordonnee(edLatitude_[0]->text());
+    e.NatLongitude = ChiffresCoordonnee(edLongitude_[0]->text());
+    e.RevLatitude = ChiffresCoordonnee(edLatitude_[1]->text());
+    e.RevLongitude = ChiffresCoordonnee(edLongitude_[1]->text());
+    e.NatLatNord = nord_[0];
+    e.NatLongEst = est_[0];
+    e.RevLatNord = nord_[1];
+    e.RevLongEst = est_[1];
+    e.Commentaire = edCommentaire_->toPlainText();
+    const QVariant g = cbGroupe_->currentData();
+    e.IdGroupe = g.isValid() ? std::optional<qint32>(g.toInt()) : std::nullopt;
+    e.NomGroupe = g.isValid() ? cbGroupe_->currentText() : QString();
+    return e;
+}
+
+QString TFmEtreFiche::Verifier()
+{
+    // A text typed and not yet left counts.
+    TexteChange(true);
+    TexteChange(false);
+    QString erreur;
+    const auto noter = [&erreur](const QString& m) {
+        if (erreur.isEmpty())
+            erreur = m;
+    };
+    if (edTpsLegal_->property(ProprieteInvalide).toBool())
+        noter(QStringLiteral("Date et heure légales illisibles : ") + edTpsLegal_->text());
+    if (edTpsUniversel_->property(ProprieteInvalide).toBool())
+        noter(QStringLiteral("Temps universel illisible : ") + edTpsUniversel_->text());
+    const auto six = [&](Six& s, const QString& quoi) {
+        bool inv = false;
+        LireSix(s, inv);
+        for (int i = 0; i < 3; ++i)
+            MarquerChamp(s[static_cast<size_t>(i)], inv);
+        if (inv)
+            noter(QStringLiteral("%1 impossible : %2/%3/%4. Corrigez les champs marqués.")
+                      .arg(quoi, s[0]->text().trimmed(), s[1]->text().trimmed(), s[2]->text().trimmed()));
+    };
+    six(legal_, QStringLiteral("Date légale"));
+    six(tu_, QStringLiteral("Date du temps universel"));
+    for (size_t s = 0; s < 2; ++s) {
+        const QString la = ErreurLatitude(ChiffresCoordonnee(edLatitude_[s]->text()));
+        const QString lo = ErreurLongitude(ChiffresCoordonnee(edLongitude_[s]->text()));
+        MarquerChamp(edLatitude_[s], !la.isEmpty());
+        MarquerChamp(edLongitude_[s], !lo.isEmpty());
+        const QString lieu = s == 0 ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)");
+        if (!la.isEmpty())
+            noter(la + lieu);
+        if (!lo.isEmpty())
+            noter(lo + lieu);
+    }
+    return erreur;
+}
+
+void TFmEtreFiche::FocusPrenom()
+{
+    edPrenom_->setFocus();
+}
+
+void TFmEtreFiche::BtnTUClick()
+{
+    const QString erreur = Verifier();
+    bool inv = false;
+    if (!HorodatageRenseigne(LireSix(legal_, inv)) || inv) {
+        if (!erreur.isEmpty())
+            MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return;
+    }
+    const auto ut = CalculerTempsUniversel(md_, Lire(), this);
+    if (!ut) {
+        edTpsUniversel_->setFocus();
+        return;
+    }
+    DefinirTU(*ut);
+    Signaler();
+    emit TempsUniverselCalcule();
+    edCommentaire_->setFocus();
+}
+
+void TFmEtreFiche::BtnEffacerLegalClick()
+{
+    DefinirLegal({});
+    Signaler();
+    legal_[0]->setFocus();
+}
+
+void TFmEtreFiche::BtnEffacerTUClick()
+{
+    DefinirTU({});
+    Signaler();
+}
+
+void TFmEtreFiche::ChoisirPays(int sorte, const QString& idPays)
+{
+    const auto s = static_cast<size_t>(sorte);
+    ChoisirDonnee(cbPays_[s], idPays);
+    edVille_[s]->setEnabled(!cbPays_[s]->currentData().toString().isEmpty());
+}
+
+void TFmEtreFiche::BtnLieuClick(int sorte)
+{
+    const auto s = static_cast<size_t>(sorte);
+    QString texte = edVille_[s]->text().trimmed();
+    if (strict_ && texte.isEmpty() && !cbPays_[s]->currentData().toString().isEmpty()) {
+        texte = cbPays_[s]->currentText();
+        edVille_[s]->setText(texte.left(LongueurVille));
+    }
+    TFmLieux d(md_, gns_, texte, cbPays_[s]->currentData().toString(), this);
+    if (ExecuterDialogue(d) != QDialog::Accepted)
+        return;
+    charge_ = true;
+    ChoisirPays(sorte, d.IdPays());
+    edVille_[s]->setText(d.Nom().left(LongueurVille));
+    edLatitude_[s]->setText(d.Latitude());
+    edLongitude_[s]->setText(d.Longitude());
+    MarquerChamp(edLatitude_[s], false);
+    MarquerChamp(edLongitude_[s], false);
+    nord_[s] = d.LatNord();
+    est_[s] = d.LongEst();
+    ActualiserHemispheres();
+    charge_ = false;
+    Signaler();
+}
+
+void TFmEtreFiche::BtnRetrouverVilleClick()
+{
+    const QString lat = ChiffresCoordonnee(edLatitude_[0]->text());
+    const QString lon = ChiffresCoordonnee(edLongitude_[0]->text());
+    if (!ErreurLatitude(lat).isEmpty() || !ErreurLongitude(lon).isEmpty()) {
+        MessageJournal(QStringLiteral("Données géographiques insuffisantes"), TypeMessage::Avertissement,
+                       BoutonsMessage::Ok);
+        return;
+    }
+    try {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("SELECT IdPays, Nom FROM Lieu WHERE Latitude = ? AND Longitude = ? AND LatNord = ? "
+                                  "AND LongEst = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst LIMIT 1"));
+        q.addBindValue(lat);
+        q.addBindValue(lon);
+        q.addBindValue(ValeurLogique(nord_[0]));
+        q.addBindValue(ValeurLogique(est_[0]));
+        Execute(q);
+        if (!q.next()) {
+            MessageJournal(QStringLiteral("Pas de correspondance trouvée"), TypeMessage::Information,
+                           BoutonsMessage::Ok);
+            return;
+        }
+        charge_ = true;
+        ChoisirPays(0, LitTexte(q.value(0)));
+        edVille_[0]->setText(LitTexte(q.value(1)));
+        charge_ = false;
+        Signaler();
+    } catch (const ErreurBase& e) {
+        charge_ = false;
+        MessageJournal(QStringLiteral("Problème pour effectuer la recherche"), TypeMessage::Avertissement,
+                       BoutonsMessage::Ok);
+    }
+}
+
+void TFmEtreFiche::BtnCopierLieuClick()
+{
+    charge_ = true;
+    edLatitude_[1]->setText(edLatitude_[0]->text());
+    edLongitude_[1]->setText(edLongitude_[0]->text());
+    nord_[1] = nord_[0];
+    est_[1] = est_[0];
+    // Empty values are copied too: the current place never keeps an old town.
+    ChoisirPays(1, cbPays_[0]->currentData().toString());
+    edVille_[1]->setText(edVille_[0]->text());
+    ActualiserHemispheres();
+    charge_ = false;
+    Signaler();
+    legal_[0]->setFocus();
+}
+
+void TFmEtreFiche::BtnPaysDefautClick()
+{
+    TFmReg().EcrireChaine(reg::CleRacine, reg::PaysCodeDefaut, cbPays_[0]->currentData().toString());
+}
+
+void TFmEtreFiche::BtnNordClick(int sorte)
+{
+    nord_[static_cast<size_t>(sorte)] = !nord_[static_cast<size_t>(sorte)];
+    ActualiserHemispheres();
+    Signaler();
+}
+
+void TFmEtreFiche::BtnEstClick(int sorte)
+{
+    est_[static_cast<size_t>(sorte)] = !est_[static_cast<size_t>(sorte)];
+    ActualiserHemispheres();
+    Signaler();
+}
+
+} // namespace kelvarinth
