@@ -189,8 +189,11 @@ QTransform MiroirImprimante(double hauteur)
 QFont PoliceEtiquette(const Etiquette& e, double s)
 {
     QFont f(e.famille);
-    const double rapport = e.famille == QLatin1String(PoliceSymboles) ? RapportTailleSymboles : 1.0;
-    f.setPixelSize(std::max(1, Trunc(e.hauteur * s * rapport)));
+    // Small windows keep their texts readable: the wheel shrinks, its captions stop at a
+    // floor (in paper units the floor is far below any height in use).
+    const bool symbole = e.famille == QLatin1String(PoliceSymboles);
+    const double rapport = symbole ? RapportTailleSymboles : 1.0;
+    f.setPixelSize(std::max(symbole ? 12 : 10, Trunc(e.hauteur * s * rapport)));
     f.setBold(e.gras);
     return f;
 }

@@ -84,7 +84,8 @@ struct Etiquette {
     QLabel* controle = nullptr;
 };
 
-// The font of a label at a scale (pixel size Trunc(hauteur * s), at least 1).
+// The font of a label at a scale: pixel size Trunc(hauteur * s), symbols at three quarters
+// of it; never below 12 pixels for symbols and 10 for texts.
 QFont PoliceEtiquette(const Etiquette& e, double s);
 
 // One ring of bodies: longitudes from 0 Bélier, which bodies are drawn, glyph levels

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -196,7 +197,14 @@ TFmThmAff::TFmThmAff(HoteTheme* hote, QWidget* parent)
     connect(gauge_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmGauge_->popup(gauge_->mapToGlobal(p)); });
     gauge_->hide();
-    resize(600, 560);
+    resize(sizeHint());
+}
+
+QSize TFmThmAff::sizeHint() const
+{
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int h = ecran ? std::clamp(ecran->availableGeometry().height() * 3 / 4, 300, 1400) : 560;
+    return QSize(h * 21 / 20, h);
 }
 
 TFmThmAff::~TFmThmAff()

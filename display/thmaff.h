@@ -137,6 +137,10 @@ public:
     static double DateMiniAnimation();
     static double DateMaxiAnimation();
 
+    // Three quarters of the screen's height, a little wider than high.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return QSize(160, 120); }
+
     // RapportTheme: a pipeline failure shown in an error box.
     void AfficherEchec(const std::string& texte) override;
 
