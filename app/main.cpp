@@ -1,7 +1,83 @@
 // Kelvarinth 3: the desktop program.
+#include "data/dateformats.h"
+#include "data/mdastro.h"
+#include "display/hotetheme.h"
+#include "display/thmnatal.h"
+#include "shell/aide.h"
 #include "shell/demarrage.h"
+#include "shell/fmcal.h"
+#include "shell/principale.h"
+
+#include <QPointer>
+
+namespace {
+
+using namespace kelvarinth;
+
+// The main window as the chart windows see it.
+class HotePrincipale : public HoteTheme {
+public:
+    void Attacher(TFmPrincipale& p) { p_ = &p; }
+
+    double DateReference() const override { return p_ ? p_->DateReference() : HoteTheme::DateReference(); }
+    bool SourceEstHorloge() const override { return !p_ || p_->SourceDate() == daHorloge; }
+    double DateMemo(int k) const override
+    {
+        TFmCal* cal = p_ ? p_->ModulesAttaches().cal : nullptr;
+        return cal ? cal->Date(TDateReference(k)) : HoteTheme::DateMemo(k);
+    }
+    void DefinirDateMemo(int k, double dateHeure) override
+    {
+        if (TFmCal* cal = p_ ? p_->ModulesAttaches().cal : nullptr)
+            cal->DefinirDate(TDateReference(k), dateHeure);
+        else
+            HoteTheme::DefinirDateMemo(k, dateHeure);
+    }
+    void ActualiserBarreOutils() override
+    {
+        if (p_)
+            p_->ActualiserBarreOutils();
+    }
+    bool DetailleurVisible() const override { return p_ && p_->DetailleurVisible(); }
+    bool PeutAjouterEvenement() const override
+    {
+        return p_ && p_->ModulesAttaches().astro && p_->ModulesAttaches().astro->TablesOuvertes();
+    }
+    bool AjouterEvenement(int idEtre, double dateHeure, const QString& texte) override
+    {
+        if (!PeutAjouterEvenement())
+            return false;
+        TMdAstro& astro = *p_->ModulesAttaches().astro;
+        Evenement ev = astro.NouvelEvenement(idEtre, QDateTimeDepuis(dateHeure));
+        ev.Texte = texte;
+        astro.AjouteEvenement(ev);
+        return true;
+    }
+    bool PeutOuvrirAide() const override { return true; }
+    bool OuvrirAide(int contexte) override { return kelvarinth::OuvrirAide(contexte); }
+
+private:
+    QPointer<TFmPrincipale> p_;
+};
+
+HotePrincipale hote;
+
+// The chart windows the main window's commands open.
+void EnregistrerFenetres(TFmPrincipale& principale)
+{
+    hote.Attacher(principale);
+    principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
+        TMdAstro* astro = p.ModulesAttaches().astro;
+        const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
+        if (!etre)
+            return nullptr;
+        return new TFmThmNatal(PersonneDepuisEtre(*etre), &hote);
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    return kelvarinth::LancerKelvarinth(argc, argv);
+    return kelvarinth::LancerKelvarinth(argc, argv, EnregistrerFenetres);
 }
