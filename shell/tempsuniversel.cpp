@@ -32,11 +32,6 @@ QString TexteDate(Secondes s)
     return TexteDateHeureLong(QDateTimeDepuisSecondes(s));
 }
 
-QString TexteDate(const std::optional<Secondes>& s)
-{
-    return s ? TexteDate(*s) : QString();
-}
-
 // Hours and minutes as the long time format shows them, without seconds carried.
 QString TexteHeuresMinutes(double heures)
 {
