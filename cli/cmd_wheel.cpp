@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,9 +184,14 @@ int Roue(const std::vector<std::string>& args)
 {
     const Options o = LitOptions(args);
 
-    // Drawing needs a GUI application; without a display it draws off screen.
+    // Drawing needs a GUI application; without a display it draws off screen. Qt's own
+    // notices (a missing runtime folder, fonts) would break the one-line error rule.
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtFatalMsg)
+                std::fputs((message.toLocal8Bit() + '\n').constData(), stderr);
+        });
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
