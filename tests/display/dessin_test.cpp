@@ -9,6 +9,8 @@
 #include "display/roue.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QPainter>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -120,6 +122,10 @@ private slots:
     void papier();
     void imageSansPlace();
     void svgUnElementParGlyphe();
+    void defautsDesReglages();
+    void cycleEtRepere();
+    void roueSuperposee();
+    void imprimante();
 
 private:
     std::unique_ptr<Magasin> magasin_;
@@ -613,6 +619,109 @@ void DessinTest::svgUnElementParGlyphe()
             }
     QCOMPARE(astres, attendus);
     QVERIFY(parSymbole == attendusParSymbole);
+}
+
+// ---- Settings' defaults, cycle arcs, two-chart radii, printer ---------------------------------
+
+void DessinTest::defautsDesReglages()
+{
+    // Where two lists of defaults disagree, the settings' values hold.
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme ecran, papier;
+    ChargerStyle(mdEcran, style, et, ecran);
+    QCOMPARE(ecran.DecanTailleTrait, 3);
+    QCOMPARE(ecran.AspConjEspace, 15);
+    QCOMPARE(ecran.AstreDecalageInc, 17);
+    QCOMPARE(ecran.TransitRaySymbol, 170);
+    QCOMPARE(ecran.TransitDecalageInc, 15);
+    QCOMPARE(et.ProgSec[plSol].couleur, QColor(0, 128, 128));  // teal, not orange
+    ChargerStyle(mdImprimanteCouleur, style, et, papier);
+    QCOMPARE(papier.RayonExtMaxi, 1000);
+    QCOMPARE(papier.TransitRaySymbol, 870);
+    QCOMPARE(et.ProgSec[plSol].couleur, QColor(0, 128, 128));
+    QCOMPARE(et.Astres[plSol].hauteur, 130);
+    // A stored override reaches the set; the outer radius is never read from the store.
+    TFmReg().EcrireEntier(QStringLiteral("Dimension/Ecran"), QStringLiteral("DmTraRaySyb"), 160);
+    ChargerStyle(mdEcran, style, et, ecran);
+    QCOMPARE(ecran.TransitRaySymbol, 160);
+    QCOMPARE(ecran.RayonExtMaxi, 196);
+}
+
+void DessinTest::cycleEtRepere()
+{
+    StyleTest st;
+    AppareilEnregistreur appareil;
+    QPainter p(&appareil);
+    ContexteDessin c = st.Contexte(ThemeManuel(0.0, {}));
+    c.p = &p;
+    const QColor lune(10, 250, 20);
+    TFmDes::AffCycle(c, lune, 30 * Deg, 210 * Deg, 30 * Deg);
+    TFmDes::AffRepere(c, QColor(1, 1, 1), 90 * Deg);
+    p.end();
+    int chemins = 0, reperes = 0;
+    for (const Trace& t : appareil.moteur.traces) {
+        chemins += t.genre == Trace::Chemin && t.couleur == lune;
+        if (t.genre == Trace::Ligne && t.couleur == QColor(1, 1, 1)) {
+            ++reperes;
+            // From the house labels' radius down to the zodiac ring, on the point's angle.
+            const QPoint a = TFmDes::PolaireXY(c, TFmDes::AngleDessin(c, 90 * Deg), c.dm.MaisonRaySymbol);
+            QVERIFY(QLineF(t.ligne.p1(), a).length() < 1.5);
+        }
+    }
+    QCOMPARE(chemins, 2);  // the solid half and the dotted half
+    QCOMPARE(reperes, 1);
+}
+
+void DessinTest::roueSuperposee()
+{
+    // The two-chart operations take their radii from the caller.
+    StyleTest st;
+    Theme th = ThemeManuel(10 * Deg, {{plVen, 200 * Deg}});
+    ParMaison<double> autres{};
+    for (std::size_t i = 0; i < NbMaisons; ++i)
+        autres[i] = Centrer((55 + 30 * double(i)) * Deg);
+    AppareilEnregistreur appareil;
+    QPainter p(&appareil);
+    ContexteDessin c = st.Contexte(th);
+    c.p = &p;
+    TFmDes::AffMaisonsSup(c, true, autres, 150, 160, 140, 60, st.style.Maisons, st.et.Maisons, st.et.DegMaisons);
+    TFmDes::AffAstresSup(c, false, AnneauNatal(th), 10, 120, st.et.Astres, st.et.RetAstres, st.et.DegAstres);
+    p.end();
+    int lignes = 0;
+    for (const Trace& t : appareil.moteur.traces)
+        if (t.genre == Trace::Ligne && t.couleur == StyleTest::Maison) {
+            // Each drawn cusp runs from radius 60 to 140 on its own angle (reference: cusp 1 of th).
+            const double theta = TFmDes::AngleDessin(c, autres[std::size_t(lignes)]);
+            QVERIFY(QLineF(t.ligne.p1(), TFmDes::PolaireXY(c, theta, 60)).length() < 1.5);
+            QVERIFY(QLineF(t.ligne.p2(), TFmDes::PolaireXY(c, theta, 140)).length() < 1.5);
+            ++lignes;
+        }
+    QCOMPARE(lignes, 12);
+    bool venus = false;
+    for (const Trace& t : appareil.moteur.traces)
+        venus = venus || (t.genre == Trace::Texte && t.texte == SymboleAstre(plVen));
+    QVERIFY(venus);
+}
+
+void DessinTest::imprimante()
+{
+    // A page in tenths of a millimetre through a printer: the wheel of the paper style.
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdImprimanteCouleur, style, et, dm);
+    const QString fichier = magasin_->dossier.filePath(QStringLiteral("page.pdf"));
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(fichier);
+    QPainter p(&imprimante);
+    QVERIFY(p.isActive());
+    const double pointsParDixieme = imprimante.resolution() / 254.0;
+    p.scale(pointsParDixieme, pointsParDixieme);
+    DessinerImage(p, 2000, 2000, mdImprimanteCouleur, ThemeExemple(), style, et, dm);
+    QVERIFY(p.end());
+    QVERIFY(QFileInfo(fichier).size() > 2000);
 }
 
 QTEST_MAIN(DessinTest)
