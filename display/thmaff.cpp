@@ -120,6 +120,10 @@ TSybLabel::TSybLabel(TFmThmAff& fenetre, const kelvarinth::Etiquette& e, bool gl
     setAlignment(Qt::AlignCenter);
     setAcceptDrops(glyphe);
     setProperty("tag", e.tag);
+    // The press itself opens the glyph or window menu; the parent's menu must not follow.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    if (glyphe)
+        setCursor(Qt::OpenHandCursor);
     hide();
 }
 

@@ -142,6 +142,7 @@ private slots:
     void positionSurSoi();
     void datePassage();
     void datePassageTrigone();
+    void menuSymbole();
     void passageAuDelaDeLaLimite();
     void recherchesInterrompues();
     void stations();
@@ -545,6 +546,37 @@ void FenetreTest::datePassageTrigone()
         QVERIFY(!EntrePositions(avant, p, Centrer(mars - 120 * Deg)));
         avant = p;
     }
+}
+
+void FenetreTest::menuSymbole()
+{
+    Fenetre w(hote_.get());
+    w.resize(640, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab();
+    Dialogues d;
+    TSybLabel* jupiter = w.Etiquette(QStringLiteral("LbTraJup"));
+    QVERIFY(jupiter->isVisible());
+    // A right press on a transit glyph opens the glyph menu, not the window menu.
+    QTest::mousePress(jupiter, Qt::RightButton, Qt::NoModifier, jupiter->rect().center());
+    QMenu* symbole = w.findChild<QMenu*>(QStringLiteral("PmSymbole"));
+    QTRY_VERIFY(symbole->isVisible());
+    QVERIFY(!w.MenuRadix()->isVisible());
+    QVERIFY(Action(symbole, "MniDirectRetrograde")->isEnabled());
+    // "En opposition de...", then a click on the natal Sun: the passage search of the opposition.
+    symbole->hide();
+    Action(symbole, "MniAspect11")->trigger();
+    TSybLabel* soleil = w.Etiquette(QStringLiteral("LbSol"));
+    QTest::mouseClick(soleil, Qt::LeftButton, Qt::NoModifier, soleil->rect().center());
+    QCOMPARE(d.noms, QStringList{QStringLiteral("FmEcartDates")});
+    QCOMPARE(d.aspect, QStringLiteral("En opposition"));
+    const double pos = PositionMobile(w.ThemeAffiche(), AnneauMobile::Transit, plJup, d.date);
+    QVERIFY(DistanceAngulaire(pos, Centrer(w.ThemeAffiche().PlBel[plSol] + kPi)) < 3.0 * Deg);
+    // A right press on a natal glyph opens the window menu.
+    QTest::mousePress(soleil, Qt::RightButton, Qt::NoModifier, soleil->rect().center());
+    QTRY_VERIFY(w.MenuRadix()->isVisible());
+    w.MenuRadix()->hide();
 }
 
 void FenetreTest::passageAuDelaDeLaLimite()
