@@ -450,6 +450,10 @@ bool TFmEtre::BtnValiderClick()
     Etre e = fiche_->Lire();
     bool ok = false;
     try {
+        if (EtreExisteDeja(md_, e)) {
+            MessageJournal(MessageCleDupliquee(Curseur::TbEtre), TypeMessage::Avertissement, BoutonsMessage::Ok);
+            return false;
+        }
         ok = etat_ == Etat::Insertion ? md_.AjouteEtre(e) : md_.ModifieEtre(e);
     } catch (const ErreurBase& err) {
         MessageJournal(err.texte(), TypeMessage::Avertissement, BoutonsMessage::Ok);

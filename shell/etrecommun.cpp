@@ -1,8 +1,12 @@
 #include "shell/etrecommun.h"
 
+#include "data/dberror.h"
 #include "data/fieldtypes.h"
+#include "data/mdastro.h"
+#include "data/records.h"
 
 #include <QDialog>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QWidget>
 
@@ -91,6 +95,22 @@ double DegresDecimaux(const QString& chiffres, bool positif)
     const double entier = std::trunc(v);
     const double d = entier + (v - entier) / 0.6;
     return positif ? d : -d;
+}
+
+bool EtreExisteDeja(TMdAstro& md, const Etre& e)
+{
+    QSqlQuery q(md.Base());
+    Prepare(q, QStringLiteral("SELECT 1 FROM Etre WHERE ifnull(Prenom, '') = ? AND ifnull(Nom, '') = ? "
+                              "AND ifnull(Pseudo, '') = ? AND ifnull(Sexe, '') = ? AND ifnull(TpsUniversel, '') = ? "
+                              "AND IdEtre <> ? LIMIT 1"));
+    q.addBindValue(Alpha(e.Prenom, 20));
+    q.addBindValue(Alpha(e.Nom, 25));
+    q.addBindValue(Alpha(e.Pseudo, 25));
+    q.addBindValue(e.Sexe);
+    q.addBindValue(TexteHorodatage(e.TpsUniversel));
+    q.addBindValue(e.IdEtre);
+    Execute(q);
+    return q.next();
 }
 
 void MarquerChamp(QWidget* w, bool invalide)

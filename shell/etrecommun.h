@@ -15,6 +15,11 @@ class QDialog;
 class QWidget;
 
 namespace kelvarinth {
+class TMdAstro;
+struct Etre;
+}
+
+namespace kelvarinth {
 
 // Runs a modal dialog and returns its result. Tests replace the runner to work the
 // dialog through its slots; an empty runner restores QDialog::exec().
@@ -36,6 +41,10 @@ QString ChiffresCoordonnee(const QString& texteMasque);
 // Decimal degrees of packed digits, negated for south / west (no range check, as
 // every chart reads them).
 double DegresDecimaux(const QString& chiffres, bool positif);
+
+// True when another person has the same first name, surname, pseudonym, sex and
+// universal time: the same person typed twice.
+bool EtreExisteDeja(TMdAstro& md, const Etre& e);
 
 // Marks a field as holding a value that cannot be posted (red frame) or clears it.
 void MarquerChamp(QWidget* w, bool invalide);

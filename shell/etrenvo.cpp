@@ -96,6 +96,7 @@ bool TFmEtreNvo::AvantPoste(Etre&)
 bool TFmEtreNvo::BtnValiderClick()
 {
     PreparerUneFois();
+    AvantVerification();
     const QString erreur = fiche_->Verifier();
     if (!erreur.isEmpty()) {
         MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
@@ -104,6 +105,10 @@ bool TFmEtreNvo::BtnValiderClick()
     Etre e = fiche_->Lire();
     if (!AvantPoste(e))
         return false;
+    if (!modification_ && EtreExisteDeja(md_, e)) {
+        MessageJournal(MessageCleDupliquee(Curseur::TbEtre), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    }
     bool ok = false;
     try {
         ok = modification_ ? md_.ModifieEtre(e) : md_.AjouteEtre(e);

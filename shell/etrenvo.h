@@ -38,6 +38,8 @@ public slots:
 protected:
     // Prepares the record (a new person with the default classification).
     virtual void Preparer();
+    // First step of a post, before the fields are checked.
+    virtual void AvantVerification() {}
     // Last step before posting; false refuses the post.
     virtual bool AvantPoste(Etre& e);
     // The command opened after a confirmed post.

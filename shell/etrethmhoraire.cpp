@@ -61,6 +61,12 @@ void TFmEtreThmHoraire::Preparer()
     fiche_->Afficher(e);
 }
 
+void TFmEtreThmHoraire::AvantVerification()
+{
+    // The current place of a horary chart is its place.
+    fiche_->BtnCopierLieuClick();
+}
+
 bool TFmEtreThmHoraire::AvantPoste(Etre& e)
 {
     // A horary chart is drawn for its universal time: compute it now when the user

@@ -19,6 +19,7 @@ public:
 
 protected:
     void Preparer() override;
+    void AvantVerification() override;
     bool AvantPoste(Etre& e) override;
 
 private:
