@@ -299,7 +299,15 @@ void TFmDes::CacheSymbole(const ContexteDessin& c, Etiquette& e)
 void TFmDes::ChoisirPlume(const ContexteDessin& c, const TPlume& plume)
 {
     QPen pen(plume.couleur);
-    pen.setWidth(plume.largeur == 1 ? 0 : std::max(0, plume.largeur));
+    const int largeur = plume.largeur == 1 ? 0 : std::max(0, plume.largeur);
+    const qreal rapport = c.p->device() ? c.p->device()->devicePixelRatioF() : 1.0;
+    if (largeur == 0 && rapport > 1.0) {
+        // The thinnest line of a scaled screen is one of its logical pixels.
+        pen.setCosmetic(true);
+        pen.setWidthF(rapport);
+    } else {
+        pen.setWidth(largeur);
+    }
     pen.setStyle(StylePlume(plume.style));
     pen.setCapStyle(Qt::FlatCap);
     c.p->setPen(pen);
