@@ -18,6 +18,7 @@
 #include "shell/etrethmhoraire.h"
 #include "shell/heurelocale.h"
 #include "shell/lieux.h"
+#include "shell/payshrecorrectif.h"
 #include "shell/tempsuniversel.h"
 
 #include <QComboBox>
@@ -435,6 +436,42 @@ private slots:
         QVERIFY(f.BtnAjouterClick());
         QVERIFY(f.BtnSupprimerClick());
         QCOMPARE(Nombre(QStringLiteral("Groupe")), 1);
+    }
+
+    // The correction editor: fields normalised, minutes beyond 59 carried, sign kept.
+    void correctifHeuresMinutes_data()
+    {
+        QTest::addColumn<double>("depart");
+        QTest::addColumn<QString>("signe");
+        QTest::addColumn<QString>("heures");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<double>("valeur");
+        QTest::addColumn<QString>("heuresVues");
+        QTest::addRow("nine minutes west") << -0.15 << "-" << "0" << "9" << -0.15 << "0";
+        QTest::addRow("75 minutes") << 0.0 << "+" << "" << "75" << 1.25 << "0";
+        QTest::addRow("bad sign") << 1.0 << "x" << "5" << "30" << 5.5 << "05";
+        QTest::addRow("letters as hours") << 1.0 << "-" << "ab" << "30" << -0.5 << "0";
+    }
+
+    void correctifHeuresMinutes()
+    {
+        QFETCH(double, depart);
+        QFETCH(QString, signe);
+        QFETCH(QString, heures);
+        QFETCH(QString, minutes);
+        QFETCH(double, valeur);
+        QFETCH(QString, heuresVues);
+        TFmPaysHreCorrectif d(depart);
+        QVERIFY(!d.OkActif());
+        d.EdSigne()->setText(signe);
+        d.EdHeures()->setText(heures);
+        d.EdMinutes()->setText(minutes);
+        d.ChampChange();
+        QVERIFY(d.OkActif());
+        QVERIFY(d.Valeur());
+        QVERIFY(std::abs(*d.Valeur() - valeur) < 1e-9);
+        QVERIFY(d.EdSigne()->text() == QStringLiteral("+") || d.EdSigne()->text() == QStringLiteral("-"));
+        QCOMPARE(d.EdHeures()->text(), heuresVues);
     }
 
     // The horary form computes the universal time before posting, refuses to post
