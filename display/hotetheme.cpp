@@ -2,7 +2,6 @@
 
 #include "calc/timeangles.h"
 #include "settings/fmreg.h"
-#include "settings/reglagesgeneraux.h"
 
 namespace kelvarinth {
 
