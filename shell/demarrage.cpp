@@ -167,10 +167,14 @@ bool Programme::Demarrer()
         astro_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{options_.dossierDocuments, options_.dossierProgramme});
         astro_->MdAstroCreate();
     });
+    // The reason shown is that of the first module that failed.
+    const QString raisonAvantGns = RaisonArret();
     proteger([&] {
         gns_ = std::make_unique<TMdGns>(TMdGns::Chemins{options_.dossierDocuments, options_.dossierProgramme});
         gns_->DataModuleCreate();
     });
+    if (!raisonAvantGns.isEmpty())
+        RaisonArret() = raisonAvantGns;
     if (RaisonArret().isEmpty() && (!cal_ || !astro_ || !astro_->TablesOuvertes() || !gns_ || !gns_->Ouverte()))
         RaisonArret() = QString::fromUtf8(RaisonOuvertureBase);
 

@@ -122,6 +122,7 @@ void DemarrageTest::moduleEnEchec_data()
     QTest::newRow("version 12") << "version" << QString::fromUtf8(RaisonVersion);
     QTest::newRow("dossier trop court") << "court" << QString::fromUtf8(RaisonRepertoireIncorrect);
     QTest::newRow("dossier absent") << "absent" << QString::fromUtf8(RaisonRepertoireIntrouvable);
+    QTest::newRow("base des lieux sans modèle") << "gns" << QString::fromUtf8(RaisonOuvertureBase);
 }
 
 void DemarrageTest::moduleEnEchec()
@@ -130,8 +131,11 @@ void DemarrageTest::moduleEnEchec()
     QFETCH(QString, raison);
     Environnement env;
     env.LangueChoisie();
+    env.CreerModeles();
     QDir().mkpath(env.DossierBase());
-    if (defaut == QLatin1String("endommagee")) {
+    if (defaut == QLatin1String("gns")) {
+        QVERIFY(QDir(env.programme + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseGnsInitiale)).removeRecursively());
+    } else if (defaut == QLatin1String("endommagee")) {
         QFile f(env.Base());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, '\x5a'));
@@ -167,8 +171,9 @@ void DemarrageTest::moduleEnEchec()
     QVERIFY(fm->ArreteSurErreur());
     QCOMPARE(p.CodeSortie(), 1);
     QVERIFY(env.LitJournal().contains(QStringLiteral("[TFmPrincipale.FormShow] Erreur: ") + raison));
-    // Every command that needs the database stays off.
-    QVERIFY(!fm->Commande(QStringLiteral("MniOuvrir"))->isEnabled());
+    // Every command that needs the main database stays off when that one failed.
+    if (defaut != QLatin1String("gns"))
+        QVERIFY(!fm->Commande(QStringLiteral("MniOuvrir"))->isEnabled());
 }
 
 void DemarrageTest::deuxVerrous()
