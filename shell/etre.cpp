@@ -234,6 +234,10 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     }
     connect(liste_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { AllerLigne(i.row()); });
+    // Date columns wide enough for a whole date and time.
+    const int large = liste_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 16;
+    for (int c : {ModeleEtres::ColTpsLegal, ModeleEtres::ColTpsUniversel, ModeleEtres::ColJourJulien})
+        liste_->setColumnWidth(c, large);
     RestaurerColonnes();
     ChargerGroupes();
     const bool filtreActif = reg.LireBooleen(reg::CleRacine, reg::FmEtreFiltreActif, false);
@@ -325,11 +329,11 @@ void TFmEtre::AllerLigne(int ligne)
     const qint32 id = modele_->Id(ligne);
     if (LigneCourante() != ligne) {
         QSignalBlocker b(liste_->selectionModel());
-        liste_->setCurrentIndex(modele_->index(ligne, ModeleEtres::ColPrenom));
+        liste_->setCurrentIndex(modele_->index(ligne, ModeleEtres::ColNomGroupe));
         liste_->selectRow(ligne);
     }
     if (ligne >= 0)
-        liste_->scrollTo(modele_->index(ligne, ModeleEtres::ColPrenom));
+        liste_->scrollTo(modele_->index(ligne, ModeleEtres::ColNomGroupe));
     id_ = id;
     AfficherCourant();
     DefinirEtat(Etat::Parcours);
