@@ -2,9 +2,10 @@
 // cost of the trigonometry that a plain evaluation of the formulas needs.
 //
 // Yardstick: Debian's Swiss Ephemeris in Moshier mode (no ephemeris file), computing the
-// same bodies (Sun .. Pluto, the node and the lunar apogee) and its Placidus cusps with
-// swe_houses, without and with its speed flag. The mean node and mean apogee are its
-// cheapest node and apogee; the true node and osculating apogee are timed too.
+// same bodies (Sun .. Pluto, the node and the lunar apogee) from universal time, as ours,
+// and its Placidus cusps with swe_houses, without and with its speed flag; once with its mean
+// node and mean apogee, once with its true node and osculating apogee. The goals are judged
+// against the cheaper of the two.
 //
 // Trigonometric floor: a plain evaluation of one pass over every body (CalLgLt) writes 350
 // sines, cosines, tangents, arctangents and arcsines in its formulas; compiled, where the
@@ -51,9 +52,11 @@ double Minimum(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
 }
-// Repetitions reported as their fastest (and median).
-#define MESURE(f) \
-    BENCHMARK(f)->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics("min", Minimum)
+// Many short repetitions, reported as their fastest (and median): on a loaded machine the
+// fastest of many samples is the one the others disturbed least.
+#define MESURE(f)                                                                              \
+    BENCHMARK(f)->MinTime(0.1)->Repetitions(20)->ReportAggregatesOnly(true)->ComputeStatistics( \
+        "min", Minimum)
 
 // Julian centuries from J2000 spread over 1600-2100, in a scrambled order.
 const std::array<double, NbInstants>& Instants()
@@ -336,7 +339,7 @@ public:
 
 void Ratio(std::map<std::string, double>& ns, const char* texte, const char* a, const char* b, double but)
 {
-    if (!ns.count(a) || !ns.count(b))
+    if (!ns.count(a) || !ns.count(b) || ns[b] <= 0.0)
         return;
     const double r = ns[a] / ns[b];
     if (but > 0.0)
@@ -358,12 +361,21 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     swe_close();
     auto& ns = rapporteur.ns;
+    // The goals are judged against the cheaper of the two node and apogee choices.
+    auto moindre = [&ns](const char* nom, const char* a, const char* b) {
+        if (ns.count(a) && ns.count(b))
+            ns[nom] = std::min(ns[a], ns[b]);
+    };
+    moindre("SweMoshier", "BM_SweMoshier", "BM_SweMoshierNoeudEtApogeeVrais");
+    moindre("SweMoshierVitesses", "BM_SweMoshierVitesses", "BM_SweMoshierNoeudEtApogeeVraisVitesses");
     std::printf("\nRatios of the fastest CPU times in this run:\n");
-    Ratio(ns, "Swiss Eph. Moshier + cusps / CalPlaBel + Placide", "BM_SweMoshier", "BM_PasseEtPlacide", 20.0);
-    Ratio(ns, "Swiss Eph. Moshier with speeds + cusps / natal", "BM_SweMoshierVitesses", "BM_Natal", 6.0);
-    Ratio(ns, "  (true node, osculating apogee) / CalPlaBel + Placide", "BM_SweMoshierNoeudEtApogeeVrais",
+    Ratio(ns, "Swiss Eph. Moshier + cusps / CalPlaBel + Placide", "SweMoshier", "BM_PasseEtPlacide", 20.0);
+    Ratio(ns, "Swiss Eph. Moshier with speeds + cusps / natal", "SweMoshierVitesses", "BM_Natal", 6.0);
+    Ratio(ns, "  mean node and apogee / CalPlaBel + Placide", "BM_SweMoshier", "BM_PasseEtPlacide", 0.0);
+    Ratio(ns, "  true node, osculating apogee / CalPlaBel + Placide", "BM_SweMoshierNoeudEtApogeeVrais",
           "BM_PasseEtPlacide", 0.0);
-    Ratio(ns, "  (true node, osculating apogee, speeds) / natal", "BM_SweMoshierNoeudEtApogeeVraisVitesses",
+    Ratio(ns, "  mean node and apogee, speeds / natal", "BM_SweMoshierVitesses", "BM_Natal", 0.0);
+    Ratio(ns, "  true node, osculating apogee, speeds / natal", "BM_SweMoshierNoeudEtApogeeVraisVitesses",
           "BM_Natal", 0.0);
     Ratio(ns, "Trig floor of a plain pass / CalLgLt", "BM_PlancherPasse", "BM_CalLgLt", 0.0);
     Ratio(ns, "Trig floor of a plain CalPlaBel + Placide / ours", "BM_PlancherPasseEtPlacide",
