@@ -74,8 +74,8 @@ struct ArgumentsPlanetes {
 };
 // Arguments for the planets flagged among plMer .. plPlu (other flags are ignored). With
 // `proche`, a pass at most a day away from t over the same planets, its angles are turned;
-// it must outlive the result.
-// With the Sun's angles of the same instant, Mars's g3 comes from its mean anomaly.
+// it must outlive the result. With the Sun's angles of the same instant, Mars's g3 comes from
+// the Sun's mean anomaly.
 ArgumentsPlanetes CalArgumentsPlanetes(double t, const ParAstre<bool>& planetes,
                                        const ArgumentsPlanetes* proche = nullptr,
                                        const AnglesSoleil* soleil = nullptr);

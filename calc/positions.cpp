@@ -9,8 +9,8 @@ namespace kelvarinth {
 
 namespace {
 
-// One pass at T. Without `latitudes` the latitude slots are neither computed nor written (the
-// second pass of the retrograde test, the passes of the speeds). The planets' angles and
+// One pass at T. Without `avecLatitudes` the latitude slots are neither computed nor written
+// (the second pass of the retrograde test, the passes of the speeds: nothing reads them). The planets' angles and
 // positions are kept in `planetes`; with `proche` (a pass over the same planets at most a day
 // away) they are obtained by turning that pass's angles.
 void Passe(const AstresDemandes& astres, TModeLilith modeLilith, LatitudesPlanetes& latitudes,
