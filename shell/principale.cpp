@@ -481,6 +481,8 @@ void TFmPrincipale::MniEditerDatesClick()
 
 int TFmPrincipale::NombrePersonnes() const
 {
+    if (nombrePersonnes_)
+        return *nombrePersonnes_;
     if (!modules_.astro)
         return 0;
     try {
@@ -926,8 +928,11 @@ QAction* TFmPrincipale::Commande(const QString& nom) const
 
 void TFmPrincipale::ActualiserCommandes()
 {
+    nombrePersonnes_.reset();
+    nombrePersonnes_ = NombrePersonnes();
     for (const CommandeEtat& c : commandes_)
         c.action->setEnabled(c.active ? c.active() : false);
+    nombrePersonnes_.reset();
 }
 
 } // namespace kelvarinth

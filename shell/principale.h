@@ -258,6 +258,8 @@ private:
     QStringList prenoms_;
     QStringList noms_;
     int policeLocale_ = -1;
+    // Number of persons, read once per refresh of the commands.
+    mutable std::optional<int> nombrePersonnes_;
 };
 
 } // namespace kelvarinth

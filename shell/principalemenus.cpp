@@ -712,9 +712,11 @@ void TFmPrincipale::ChargerMarques()
         {"MniDetPasJournalier", &reg::InspecPasVis},     {"MniDetParts", &reg::InspecParVis},
         {"MniDetPoints", &reg::InspecPatVis},
     };
+    // One opening of the store for all the marks.
+    const CleReg racine = reg.OuvrirCle(reg::CleRacine);
     for (const Marque& m : marques)
         if (QAction* a = Commande(QString::fromLatin1(m.action)))
-            a->setChecked(reg.Lire(*m.reglage));
+            a->setChecked(racine.LireBooleen(m.reglage->nom, m.reglage->defaut));
     bulles_ = reg.Lire(reg::AppShowHint);
 
     QAction* detailles = Commande(QStringLiteral("MniMessagesDetailles"));
@@ -813,8 +815,7 @@ void TFmPrincipale::AjouterLangues()
 {
     const TFmReg reg;
     QString langue = reg.Lire(reg::Langue);
-    if (langue == QLatin1String("*") || langue == QLatin1String("FRA") || langue == QLatin1String("DEU")
-        || langue == QLatin1String("ITA")) {
+    if (langue == QLatin1String("*") || langue == QLatin1String("DEU") || langue == QLatin1String("ITA")) {
         reg.Ecrire(reg::Langue, QStringLiteral("FRA"));
         langue = QStringLiteral("FRA");
     }
