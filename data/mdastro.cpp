@@ -143,13 +143,13 @@ void LieEtre(sqlite3_stmt* st, const Etre& e, TextesEtre& v)
     LieTexte(st, 6, TexteHorodatage(e.TpsLegal), v);
     LieTexte(st, 7, TexteHorodatage(e.TpsUniversel), v);
     LieTexte(st, 8, Alpha(e.NatPaysCode, 4), v);
-    LieTexte(st, 9, Alpha(e.NatVille, 30), v);
+    LieTexte(st, 9, Alpha(e.NatVille, 40), v);
     LieTexte(st, 10, Alpha(e.NatLatitude, 4), v);
     LieTexte(st, 11, Alpha(e.NatLongitude, 5), v);
     sqlite3_bind_int(st, 12, e.NatLatNord ? 1 : 0);
     sqlite3_bind_int(st, 13, e.NatLongEst ? 1 : 0);
     LieTexte(st, 14, Alpha(e.RevPaysCode, 4), v);
-    LieTexte(st, 15, Alpha(e.RevVille, 30), v);
+    LieTexte(st, 15, Alpha(e.RevVille, 40), v);
     LieTexte(st, 16, Alpha(e.RevLatitude, 4), v);
     LieTexte(st, 17, Alpha(e.RevLongitude, 5), v);
     sqlite3_bind_int(st, 18, e.RevLatNord ? 1 : 0);

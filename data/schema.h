@@ -2,9 +2,9 @@
 //
 // Tables (columns in stored order; Alpha(n) per data/fieldtypes.h):
 //   Etre     IdEtre Long key, Nom A25, Prenom A20, Pseudo A25, Sexe A1 ('M','F','X'),
-//            TpsLegal TS, TpsUniversel TS, NatPaysCode A4, NatVille A30, NatLatitude A4
+//            TpsLegal TS, TpsUniversel TS, NatPaysCode A4, NatVille A40, NatLatitude A4
 //            required, NatLongitude A5 required, NatLatNord L, NatLongEst L, RevPaysCode A4,
-//            RevVille A30, RevLatitude A4 required, RevLongitude A5 required, RevLatNord L,
+//            RevVille A40, RevLatitude A4 required, RevLongitude A5 required, RevLatNord L,
 //            RevLongEst L, Commentaire Memo, JourJulien Number,
 //            IdGroupe Long -> Groupe (delete restricted)
 //   EtreVie  IdEtre Long -> Etre (events follow their person), Date TS, Evenement A80;
