@@ -9,8 +9,6 @@ namespace kelvarinth {
 
 namespace {
 
-constexpr double RadiansParDegre = 0.017453292519943295769;
-
 QString Texte(std::string_view sv)
 {
     return QString::fromUtf8(sv.data(), qsizetype(sv.size()));
@@ -187,62 +185,6 @@ bool EcrireOrbe(TFamille f, TAspect a, qint32 degres, const TFmReg& reg)
 bool EcrireOrbePaire(TFamille f, TAspect a, TAstreGrille p, TAstreGrille q, qint32 degres, const TFmReg& reg)
 {
     return reg.EcrireEntier(CleOrbesPaires(f, a), NomPaire(p, q), degres);
-}
-
-ReglagesTheme LireReglagesTheme(int typeTheme, const TFmReg& reg)
-{
-    ReglagesTheme r;
-    r.Famille = FamillePourType(typeTheme);
-    const bool natal = r.Famille == TFamille::Natal;
-
-    r.SystemeMaisons = (typeTheme == 17 || typeTheme == 29) ? dmAuc : LireDomification(reg);
-    r.ModeRepartition = LireRepartition(reg);
-    {
-        const CleReg racine = reg.OuvrirCle(reg::CleRacine);
-        r.RetroLilith = racine.LireBooleen(reg::RetroLilith.nom, reg::RetroLilith.defaut);
-        r.RetroNoeuds = racine.LireBooleen(reg::RetroNoeuds.nom, reg::RetroNoeuds.defaut);
-    }
-    r.LilithCal = LireLilithCal(reg);
-
-    r.AstresVisibles = LireAstresVisibles(r.Famille, reg);
-    r.TransitsVisibles = LireTransitsVisibles(r.Famille, reg);
-    if (typeTheme == 17) {
-        r.AstresVisibles[plFor] = false;
-        r.TransitsVisibles[plFor] = false;
-    }
-    if (natal) {
-        r.ProgresVisibles = LireProgresVisibles(reg);
-        r.ProgSymVisibles = LireProgSymVisibles(reg);
-        r.PartsVisibles = LirePartsVisibles(reg);
-        r.PointsVisibles = LirePointsVisibles(reg);
-    }
-
-    {
-        const CleReg orbe = reg.OuvrirCle(reg::CleAspectOrbe);
-        r.Orbes[NbAspects] = orbe.LireEntier(reg::ApTraPro.nom, reg::ApTraPro.defaut) * RadiansParDegre;
-        r.OrbeSpe = orbe.LireBooleen(reg::OrbeSpe.nom, reg::OrbeSpe.defaut);
-    }
-    r.OrbesDeg = LireOrbes(r.Famille, reg);
-    for (std::size_t a = 0; a < NbAspects; ++a)
-        r.Orbes[a] = r.OrbesDeg[a] * RadiansParDegre;
-
-    if (r.OrbeSpe) {
-        for (std::size_t a = 0; a < NbAspects; ++a) {
-            const CleReg paires = reg.OuvrirCle(CleOrbesPaires(r.Famille, TAspect(a)));
-            const bool existe = paires.Existe();
-            for (std::size_t p = 0; p + 1 < NbAstresGrille; ++p)
-                for (std::size_t q = p + 1; q < NbAstresGrille; ++q) {
-                    const qint32 deg = existe ? paires.LireEntier(NomPaire(TAstreGrille(p), TAstreGrille(q)),
-                                                                  r.OrbesDeg[a])
-                                              : r.OrbesDeg[a];
-                    r.OrbesPaires[a][p][q] = r.OrbesPaires[a][q][p] = deg * RadiansParDegre;
-                }
-        }
-    }
-
-    r.AspectsVisibles = LireAspectsVisibles(r.Famille, reg);
-    r.AspectsAvec = LireAspectsAvec(r.Famille, reg);
-    return r;
 }
 
 } // namespace kelvarinth

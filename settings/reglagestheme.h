@@ -1,6 +1,7 @@
 // Per-family settings of a chart: visible bodies, parts and points, aspects drawn,
-// aspect partners and orbs, and their loading into one plain record when a chart
-// window is created (LireReglagesTheme).
+// aspect partners and orbs, read and written one set or item at a time (the dialogs).
+// A chart being created loads them all at once through LireParametresTheme
+// (settings/chartsettings.h).
 #pragma once
 
 #include "calc/enums.h"
@@ -55,35 +56,5 @@ bool EcrireAspectAvec(TFamille f, TAstreGrille p, bool avec, const TFmReg& reg =
 bool EcrireOrbe(TFamille f, TAspect a, qint32 degres, const TFmReg& reg = {});
 bool EcrireOrbePaire(TFamille f, TAspect a, TAstreGrille p, TAstreGrille q, qint32 degres,
                      const TFmReg& reg = {});
-
-// Everything a chart takes from the store when it is created.
-struct ReglagesTheme {
-    TFamille Famille = TFamille::Natal;
-    TSystemeMaisons SystemeMaisons = dmPla;
-    TModeRepartition ModeRepartition = rpAstres;
-    bool RetroLilith = false;
-    bool RetroNoeuds = false;
-    TModeLilith LilithCal = llCorrigee;
-    ParAstre<bool> AstresVisibles{};
-    ParAstre<bool> TransitsVisibles{};
-    ParAstre<bool> ProgresVisibles{};
-    ParAstre<bool> ProgSymVisibles{};
-    ParPart<bool> PartsVisibles{};
-    ParPoint<bool> PointsVisibles{};
-    ParAspect<bool> AspectsVisibles{};
-    ParAstreGrille<bool> AspectsAvec{};
-    ParAspect<qint32> OrbesDeg{};
-    // Radians: the twelve aspect orbs, then the orb of transits and progressions.
-    std::array<double, NbAspects + 1> Orbes{};
-    bool OrbeSpe = false;
-    // Radians, at [aspect][p][q] and [aspect][q][p] for p < q; all zero when OrbeSpe is off.
-    kelvarinth::OrbesPaires OrbesPaires{};
-};
-
-// Loads the settings of a chart of this type code: family, house system (always
-// "none" for the mundane chart 17 and its distribution table 29), distribution,
-// retrograde marks, Lilith, the visibility sets (progressions, parts and points only
-// for "Natal"; Fortune never visible in a mundane chart), orbs and special orbs.
-ReglagesTheme LireReglagesTheme(int typeTheme, const TFmReg& reg = {});
 
 } // namespace kelvarinth

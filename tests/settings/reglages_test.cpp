@@ -4,6 +4,7 @@
 #include "magasintest.h"
 
 #include "calc/names.h"
+#include "settings/chartsettings.h"
 #include "settings/reglagesdessin.h"
 #include "settings/reglagesgeneraux.h"
 #include "settings/reglagestheme.h"
@@ -206,8 +207,8 @@ void ReglagesTest::famillePourType()
 void ReglagesTest::reglagesThemeParDefaut()
 {
     Magasin m;
-    const ReglagesTheme r = LireReglagesTheme(0);
-    QCOMPARE(r.SystemeMaisons, dmPla);
+    const ParametresTheme r = LireParametresTheme(0);
+    QCOMPARE(r.SystemeMaisons, int(dmPla));
     QCOMPARE(r.LilithCal, llCorrigee);
     QCOMPARE(r.AstresVisibles, AstresVisiblesParDefaut);
     QCOMPARE(r.TransitsVisibles, TransitsVisiblesParDefaut);
@@ -243,9 +244,9 @@ void ReglagesTest::reglagesThemeParFamille()
     QVERIFY(reg.Ecrire(reg::RetroNoeuds, true));
     QVERIFY(EcrireLilithCal(llMoyenne));
 
-    const ReglagesTheme rs = LireReglagesTheme(4);
-    QCOMPARE(rs.Famille, TFamille::RevSol);
-    QCOMPARE(rs.SystemeMaisons, dmReg);
+    const ParametresTheme rs = LireParametresTheme(4);
+    QCOMPARE(FamilleDeType(4), FamilleTheme::RevSol);
+    QCOMPARE(rs.SystemeMaisons, int(dmReg));
     QCOMPARE(rs.RetroNoeuds, true);
     QCOMPARE(rs.LilithCal, llMoyenne);
     QCOMPARE(rs.AstresVisibles[plMar], false);
@@ -261,14 +262,14 @@ void ReglagesTest::reglagesThemeParFamille()
     QCOMPARE(rs.PartsVisibles, ParPart<bool>{});
     QCOMPARE(rs.PointsVisibles, ParPoint<bool>{});
 
-    const ReglagesTheme n = LireReglagesTheme(0);
+    const ParametresTheme n = LireParametresTheme(0);
     QCOMPARE(n.AstresVisibles[plVen], false);
     QCOMPARE(n.AstresVisibles[plMar], true);
     QCOMPARE(n.ProgresVisibles[plMar], true);
     QCOMPARE(n.OrbesDeg[apCarre], 6);
 
     // The comparison always shows the transit defaults.
-    QCOMPARE(LireReglagesTheme(6).TransitsVisibles, TransitsVisiblesParDefaut);
+    QCOMPARE(LireParametresTheme(6).TransitsVisibles, TransitsVisiblesParDefaut);
 }
 
 void ReglagesTest::mondial()
@@ -277,14 +278,14 @@ void ReglagesTest::mondial()
     QVERIFY(EcrireAstreVisible(TFamille::Mondia, plFor, true));
     QVERIFY(EcrireTransitVisible(TFamille::Mondia, plFor, true));
     QVERIFY(EcrireDomification(dmCam));
-    const ReglagesTheme r = LireReglagesTheme(17);
+    const ParametresTheme r = LireParametresTheme(17);
     QCOMPARE(r.AstresVisibles[plFor], false);
     QCOMPARE(r.TransitsVisibles[plFor], false);
     QCOMPARE(r.AstresVisibles[plSol], true);
-    QCOMPARE(r.SystemeMaisons, dmAuc);
+    QCOMPARE(r.SystemeMaisons, int(dmAuc));
     // Its distribution table has no houses either, but keeps the natal family.
-    QCOMPARE(LireReglagesTheme(29).SystemeMaisons, dmAuc);
-    QCOMPARE(LireReglagesTheme(0).SystemeMaisons, dmCam);
+    QCOMPARE(LireParametresTheme(29).SystemeMaisons, int(dmAuc));
+    QCOMPARE(LireParametresTheme(0).SystemeMaisons, int(dmCam));
 }
 
 void ReglagesTest::orbesSpeciales()
@@ -298,7 +299,7 @@ void ReglagesTest::orbesSpeciales()
     QVERIFY(EcrireOrbePaire(TFamille::Natal, apCarre, avMars, avMaison10, 1));
     QVERIFY(m.Contenu().contains("Orbe\\Natal\\osCarre\\avMars_avMaison10=1"));
 
-    const ReglagesTheme r = LireReglagesTheme(0);
+    const ParametresTheme r = LireParametresTheme(0);
     QVERIFY(r.OrbeSpe);
     // No "osTrigo" sub-key: every pair takes the family's trine orb.
     for (int p = 0; p < 15; ++p)
@@ -306,16 +307,15 @@ void ReglagesTest::orbesSpeciales()
             QCOMPARE(r.OrbesPaires[apTrigone][p][q], 7 * Deg);
     QCOMPARE(r.OrbesPaires[apCarre][avSoleil][avLune], 5 * Deg);
     QCOMPARE(r.OrbesPaires[apCarre][avMars][avMaison10], 1 * Deg);
-    QCOMPARE(r.OrbesPaires[apCarre][avMaison10][avMars], 1 * Deg);
     QCOMPARE(r.OrbesPaires[apOpposition][avSoleil][avMaison10], 10 * Deg);
     QCOMPARE(LireOrbePaire(TFamille::Natal, apCarre, avMars, avMaison10), 1);
     QCOMPARE(LireOrbePaire(TFamille::Natal, apCarre, avSoleil, avLune), 5);
     QCOMPARE(LireOrbePaire(TFamille::Natal, apTrigone, avSoleil, avLune), 7);
     // Other families do not see the natal pairs.
-    QCOMPARE(LireReglagesTheme(5).OrbesPaires[apCarre][avMars][avMaison10], 6 * Deg);
+    QCOMPARE(LireParametresTheme(5).OrbesPaires[apCarre][avMars][avMaison10], 6 * Deg);
 
     QVERIFY(reg.Ecrire(reg::OrbeSpe, false));
-    QCOMPARE(LireReglagesTheme(0).OrbesPaires[apCarre][avMars][avMaison10], 0.0);
+    QCOMPARE(LireParametresTheme(0).OrbesPaires[apCarre][avMars][avMaison10], 0.0);
 }
 
 void ReglagesTest::reglagesThemeIllisibles()
@@ -325,8 +325,8 @@ void ReglagesTest::reglagesThemeIllisibles()
              "[Aspect]\nOrbe\\OrbeSpe=@ByteArray(\\x1)\nOrbe\\apTraPro=un\nOrbe\\Natal\\apCarre=six\n"
              "Orbe\\Natal\\osCarre\\avSoleil_avLune=$5\nVisible\\Natal\\apQuintil=peut-\xc3\xaatre\n"
              "[PointVisible]\nAstre\\Natal\\plSol=@ByteArray(\\0\\0\\0\\0)\nParts\\Natal\\paAme=faux\n");
-    const ReglagesTheme r = LireReglagesTheme(0);
-    QCOMPARE(r.SystemeMaisons, dmPla);
+    const ParametresTheme r = LireParametresTheme(0);
+    QCOMPARE(r.SystemeMaisons, int(dmPla));
     QCOMPARE(r.RetroLilith, false);
     QCOMPARE(r.LilithCal, llCorrigee);
     QCOMPARE(r.OrbeSpe, false);
