@@ -51,6 +51,12 @@ TFmCalculetteAstro::TFmCalculetteAstro(QWidget* parent)
     boutons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("BtnFermer"));
     boutons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Aide"));
     boutons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("BtnAide"));
+    for (QAbstractButton* b : boutons->buttons()) {
+        b->setIcon(QIcon());
+        // Enter in the value field must not close the window.
+        if (auto* p = qobject_cast<QPushButton*>(b))
+            p->setAutoDefault(false);
+    }
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(boutons, &QDialogButtonBox::helpRequested, this, [] { OuvrirAide(248); });
 

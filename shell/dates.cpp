@@ -92,6 +92,8 @@ TFmDates::TFmDates(TFmCal& cal, int sourceDate, QWidget* parent)
     boutons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("BtnFermer"));
     boutons->button(QDialogButtonBox::Help)->setText(QStringLiteral("Aide"));
     boutons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("BtnAide"));
+    for (QAbstractButton* b : boutons->buttons())
+        b->setIcon(QIcon());
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::helpRequested, this, [] { OuvrirAide(108); });
 
@@ -125,7 +127,9 @@ void TFmDates::ChoisirSource(int source)
 void TFmDates::AfficherHorloge()
 {
     const QDateTime local = QDateTime::currentDateTime();
-    lbHorloge_->setText(QLocale(QLocale::French, QLocale::France).toString(local, QLocale::LongFormat));
+    const QLocale francais(QLocale::French, QLocale::France);
+    lbHorloge_->setText(francais.toString(local.date(), QLocale::LongFormat) + QLatin1Char(' ')
+                        + local.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 void TFmDates::Recharger(TDateReference d)

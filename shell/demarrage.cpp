@@ -12,9 +12,11 @@
 #include "shell/mail.h"
 #include "shell/messageriegui.h"
 #include "shell/principale.h"
+#include "shell/splash.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -179,6 +181,9 @@ bool Programme::Demarrer()
         RaisonArret() = QString::fromUtf8(RaisonOuvertureBase);
 
     principale_->AttacherModules({cal_.get(), astro_.get(), gns_.get(), mail_.get()});
+    // The whole desktop, also where no window manager maximises windows.
+    if (QScreen* ecran = QGuiApplication::primaryScreen())
+        principale_->setGeometry(ecran->availableGeometry());
     principale_->showMaximized();
     PreparerCapture(*principale_, options_);
     return true;
@@ -190,6 +195,7 @@ int LancerKelvarinth(int argc, char** argv, const Programme::Enregistrement& enr
     QCoreApplication::setOrganizationName(QStringLiteral("Kelvarinth"));
     QCoreApplication::setApplicationName(QStringLiteral("Kelvarinth3"));
     QCoreApplication::setApplicationVersion(VersionTexte());
+    QApplication::setWindowIcon(IconeKelvarinth());
     // A French program: without a language of its own the system says nothing useful.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

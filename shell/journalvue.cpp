@@ -39,6 +39,9 @@ TFmJournal::TFmJournal(QWidget* parent)
     btnVider_->setToolTip(QStringLiteral("Vider le fichier de suivi des erreurs"));
     auto* fermer = boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
     fermer->setObjectName(QStringLiteral("BtnFermer"));
+    // Enter closes the viewer; clearing the log takes a deliberate click.
+    btnVider_->setAutoDefault(false);
+    fermer->setDefault(true);
     auto* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
     aide->setObjectName(QStringLiteral("BtnAide"));
     connect(btnVider_, &QPushButton::clicked, this, &TFmJournal::BtnViderClick);

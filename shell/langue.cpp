@@ -32,6 +32,7 @@ TFmLangue::TFmLangue(const QString& langue, QWidget* parent)
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     ok->setObjectName(QStringLiteral("BtnOk"));
     ok->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    ok->button(QDialogButtonBox::Ok)->setIcon(QIcon());
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* dispo = new QVBoxLayout(this);
     dispo->addWidget(groupe);

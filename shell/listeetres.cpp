@@ -59,6 +59,8 @@ TFmListeEtres::TFmListeEtres(const QList<LignePersonne>& personnes, qint32 idCou
     boutons->button(QDialogButtonBox::Ok)->setEnabled(!personnes.isEmpty());
     boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
     boutons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnAnnuler"));
+    for (QAbstractButton* b : boutons->buttons())
+        b->setIcon(QIcon());
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(grille_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);

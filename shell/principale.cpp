@@ -266,6 +266,9 @@ void TFmPrincipale::FormShow()
 
     pret_ = true;
     setWindowTitle(legende_);
+    // The splash stays in front until its timer releases it.
+    if (splash_)
+        splash_->raise();
     TraceJournal(QStringLiteral("TFmPrincipale.FormShow 4"));
 
     // Large fonts: the windows were laid out for 96 dots per inch.
@@ -507,8 +510,7 @@ bool TFmPrincipale::DefinirPersonneCourante(qint32 id)
     if (!p)
         return false;
     idEtreCourant_ = p->id;
-    edEtre_->setText(p->coordonnees);
-    edEtre_->setCursorPosition(0);
+    AfficherPersonne();
     ActualiserCommandes();
     emit PersonneCouranteChangee(idEtreCourant_);
     return true;
@@ -524,6 +526,10 @@ void TFmPrincipale::AfficherPersonne()
         } else {
             edEtre_->setText(p->coordonnees);
             edEtre_->setCursorPosition(0);
+            // Wide enough for the whole designation, within reason.
+            const QFontMetrics fm = edEtre_->fontMetrics();
+            edEtre_->setMinimumWidth(std::clamp(fm.horizontalAdvance(p->coordonnees) + fm.averageCharWidth() * 2,
+                                                fm.averageCharWidth() * 40, fm.averageCharWidth() * 90));
         }
     } catch (const std::exception& ex) {
         JournaliserErreur("TFmPrincipale.AfficherPersonne", QString::fromUtf8(ex.what()));

@@ -661,10 +661,21 @@ void TFmPrincipale::CreerBarreOutils()
     tbVitesse_->setValue(1);
     tbVitesse_->setToolTip(QStringLiteral("Vitesse"));
     tbVitesse_->setStatusTip(QStringLiteral("Vitesse de l'animation du thème actif"));
-    tbVitesse_->setMinimumWidth(tbVitesse_->fontMetrics().averageCharWidth() * 14);
+    tbVitesse_->setFixedWidth(tbVitesse_->fontMetrics().averageCharWidth() * 16);
     connect(tbVitesse_, &QSlider::valueChanged, this, &TFmPrincipale::VitesseChange);
     bandeMvt_->addWidget(tbVitesse_);
 
+    // The zoom comes before the person so that the person's line takes the rest of the row.
+    bandeZoom_ = bande("BandeZoom", QStringLiteral("Zoom"));
+    tbZoom_ = new QSlider(Qt::Horizontal, bandeZoom_);
+    tbZoom_->setObjectName(QStringLiteral("TbZoom"));
+    tbZoom_->setRange(-5, 5);
+    tbZoom_->setValue(0);
+    tbZoom_->setToolTip(QStringLiteral("Zoom"));
+    tbZoom_->setStatusTip(QStringLiteral("Agrandir ou réduire le dessin du thème actif"));
+    tbZoom_->setFixedWidth(tbZoom_->fontMetrics().averageCharWidth() * 16);
+    connect(tbZoom_, &QSlider::valueChanged, this, &TFmPrincipale::ZoomChange);
+    bandeZoom_->addWidget(tbZoom_);
     bandeEtre_ = bande("BandeEtre", QStringLiteral("Etre"));
     edEtre_ = new QLineEdit(bandeEtre_);
     edEtre_->setObjectName(QStringLiteral("EdEtre"));
@@ -674,16 +685,6 @@ void TFmPrincipale::CreerBarreOutils()
     edEtre_->setMinimumWidth(edEtre_->fontMetrics().averageCharWidth() * 40);
     bandeEtre_->addWidget(edEtre_);
 
-    bandeZoom_ = bande("BandeZoom", QStringLiteral("Zoom"));
-    tbZoom_ = new QSlider(Qt::Horizontal, bandeZoom_);
-    tbZoom_->setObjectName(QStringLiteral("TbZoom"));
-    tbZoom_->setRange(-5, 5);
-    tbZoom_->setValue(0);
-    tbZoom_->setToolTip(QStringLiteral("Zoom"));
-    tbZoom_->setStatusTip(QStringLiteral("Agrandir ou réduire le dessin du thème actif"));
-    tbZoom_->setMinimumWidth(tbZoom_->fontMetrics().averageCharWidth() * 12);
-    connect(tbZoom_, &QSlider::valueChanged, this, &TFmPrincipale::ZoomChange);
-    bandeZoom_->addWidget(tbZoom_);
     bandeZoom_->setVisible(false);
     bandeMvt_->setEnabled(true);
 }

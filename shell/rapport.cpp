@@ -189,6 +189,7 @@ void TFmRapportErreur::showEvent(QShowEvent* e)
     lstRapport_->addItems(LignesRapport(bases_, maintenant));
     CbJoindreClick();
     QDialog::showEvent(e);
+    memo_->setFocus();
 }
 
 void TFmRapportErreur::CbJoindreClick()

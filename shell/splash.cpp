@@ -11,8 +11,35 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelvarinth {
+
+QIcon IconeKelvarinth()
+{
+    QIcon icone;
+    for (int cote : {16, 32, 64, 128}) {
+        QPixmap image(cote, cote);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x14, 0x1e, 0x46));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(0.5, 0.5, cote - 1.0, cote - 1.0));
+        const QPointF c(cote / 2.0, cote / 2.0);
+        const double r = cote * 0.42;
+        p.setPen(QPen(QColor(0xc8, 0xa8, 0x50), std::max(1.0, cote / 20.0)));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, r, r);
+        p.drawEllipse(c, r * 0.7, r * 0.7);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * 3.14159265358979323846 / 6.0;
+            p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * r * 0.7, c + QPointF(std::cos(a), std::sin(a)) * r);
+        }
+        icone.addPixmap(image);
+    }
+    return icone;
+}
 
 TFmSplash::LangueTextes TFmSplash::LanguePour(const QString& langue)
 {
@@ -76,6 +103,7 @@ TFmSplash::TFmSplash(const QString& langue, QWidget* parent)
                                               "Base des lieux géographiques : fichiers GNS"),
                                this);
     credits->setObjectName(QStringLiteral("LbCredits"));
+    credits->setWordWrap(true);
 
     auto* notice = new QLabel(Notice(l), this);
     notice->setObjectName(QStringLiteral("LbNotice"));
@@ -84,6 +112,7 @@ TFmSplash::TFmSplash(const QString& langue, QWidget* parent)
     auto* citation = new QLabel(Citation(l), this);
     citation->setObjectName(QStringLiteral("LbCitation"));
     citation->setAlignment(Qt::AlignRight);
+    citation->setWordWrap(true);
     QFont fc = citation->font();
     fc.setItalic(true);
     citation->setFont(fc);
@@ -94,9 +123,13 @@ TFmSplash::TFmSplash(const QString& langue, QWidget* parent)
         lb->setPalette(p);
     }
 
-    auto* disposition = new QVBoxLayout(this);
+    // Text on the left, the ring of the picture on the right; sized from the font so
+    // that nothing is cut whatever the font and the scale.
     const int marge = fontMetrics().height() * 2;
-    disposition->setContentsMargins(marge, marge, marge, marge);
+    const int largeur = fontMetrics().averageCharWidth() * 96 + 2 * marge;
+    anneau_ = largeur * 3 / 10;
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(marge, marge, marge + anneau_, marge);
     disposition->setSpacing(fontMetrics().height() / 2);
     disposition->addWidget(titre);
     disposition->addWidget(version);
@@ -105,12 +138,8 @@ TFmSplash::TFmSplash(const QString& langue, QWidget* parent)
     disposition->addStretch(1);
     disposition->addWidget(notice);
     disposition->addWidget(citation);
-
-    // Sized from the text so that nothing is cut whatever the font and scale.
-    const int largeur = fontMetrics().averageCharWidth() * 72 + 2 * marge;
     setFixedWidth(largeur);
-    setFixedHeight(std::max(disposition->heightForWidth(largeur), disposition->sizeHint().height())
-                   + fontMetrics().height() * 2);
+    setFixedHeight(std::max(disposition->heightForWidth(largeur), anneau_ + 2 * marge) + fontMetrics().height());
     if (QScreen* ecran = QGuiApplication::primaryScreen())
         move(ecran->availableGeometry().center() - rect().center());
     TraceJournal(QStringLiteral("TFmSplash.FormCreate end"));
@@ -123,11 +152,11 @@ void TFmSplash::paintEvent(QPaintEvent*)
     fond.setColorAt(0.0, QColor(0x14, 0x1e, 0x46));
     fond.setColorAt(1.0, QColor(0x05, 0x07, 0x18));
     p.fillRect(rect(), fond);
-    // A zodiac ring as the picture's only ornament.
+    // A zodiac ring as the picture's only ornament, in the right-hand column.
     p.setRenderHint(QPainter::Antialiasing);
-    const int r = height() / 3;
-    const QPoint c(width() - r - height() / 8, height() / 3);
-    p.setPen(QPen(QColor(0xc8, 0xa8, 0x50, 160), 2));
+    const int r = anneau_ * 4 / 10;
+    const QPoint c(width() - anneau_ / 2 - fontMetrics().height(), height() / 2);
+    p.setPen(QPen(QColor(0xc8, 0xa8, 0x50, 180), 2));
     p.drawEllipse(c, r, r);
     p.drawEllipse(c, r * 3 / 4, r * 3 / 4);
     for (int i = 0; i < 12; ++i) {

@@ -2,9 +2,13 @@
 // language chosen at the first start. The main window releases it once it is ready.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 namespace kelvarinth {
+
+// The program's icon: the ring of the splash picture.
+QIcon IconeKelvarinth();
 
 class TFmSplash : public QWidget {
     Q_OBJECT
@@ -21,6 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    int anneau_ = 0;  // width of the picture's column
 };
 
 } // namespace kelvarinth
