@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
 #include <QSqlQuery>
@@ -167,6 +168,11 @@ TFmPrincipale::TFmPrincipale(QWidget* parent)
     setCentralWidget(mdi_);
 
     statusBar()->setObjectName(QStringLiteral("BarStaAide"));
+    pbGns_ = new QProgressBar(statusBar());
+    pbGns_->setObjectName(QStringLiteral("PbMajGns"));
+    pbGns_->setMaximumWidth(pbGns_->fontMetrics().averageCharWidth() * 40);
+    statusBar()->addPermanentWidget(pbGns_);
+    pbGns_->hide();
     CreerMenus();
     CreerBarreOutils();
 
@@ -907,6 +913,31 @@ void TFmPrincipale::MniAProposClick()
                   + QStringLiteral("\n\nPoste de travail astrologique.\nBibliothèque graphique Qt ") + QString::fromLatin1(qVersion()),
               TypeMessage::Information, BoutonsMessage::Ok, 233))
         : void();
+}
+
+// ------------------------------------------------------------------------------------
+// Progress of the GNS update
+
+void TFmPrincipale::AfficherProgressionGns(bool visible)
+{
+    if (visible) {
+        pbGns_->setValue(0);
+        pasGns_ = 0;
+    }
+    pbGns_->setVisible(visible);
+    ActualiserCommandes();
+}
+
+void TFmPrincipale::DefinirMaximumProgressionGns(int maximum)
+{
+    pbGns_->setMaximum(std::max(0, maximum));
+}
+
+void TFmPrincipale::AvancerProgressionGns()
+{
+    pbGns_->setValue(std::min(pbGns_->value() + 1, pbGns_->maximum()));
+    if (++pasGns_ % 50 == 0)
+        pbGns_->repaint();
 }
 
 // ------------------------------------------------------------------------------------

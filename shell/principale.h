@@ -28,6 +28,7 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QProgressBar;
 class QSlider;
 class QTimer;
 class QToolBar;
@@ -112,6 +113,14 @@ public:
     void AjouterPrenom(const QString& prenom);
     void AjouterNom(const QString& nom);
 
+    // Progress of the GNS update in the help bar: shown at position 0 (the update
+    // command is disabled meanwhile) or hidden, its maximum, one step (the bar is
+    // repainted every 50 steps).
+    void AfficherProgressionGns(bool visible);
+    void DefinirMaximumProgressionGns(int maximum);
+    void AvancerProgressionGns();
+    QProgressBar* ProgressionGns() const { return pbGns_; }
+
     // The splash has been asked to go and the first display ran.
     bool Pret() const { return pret_; }
     // The program ended because a module could not start.
@@ -154,7 +163,8 @@ private:
     // A command that opens a window of the registry; enabled when a creator exists and
     // the condition holds.
     QAction* ItemFenetre(QMenu* menu, const char* nom, const QString& libelle, int aide, const QString& bulle,
-                         std::function<bool()> condition = {}, std::function<void()> apres = {});
+                         std::function<bool()> condition = {}, std::function<void()> apres = {},
+                         std::function<void()> avant = {});
     // A command of a window that does not exist yet: shown, disabled.
     QAction* ItemAbsent(QMenu* menu, const char* nom, const QString& libelle, int aide, const QString& bulle);
     // A command run by the main window itself.
@@ -241,6 +251,8 @@ private:
     QSlider* tbVitesse_ = nullptr;
     QLineEdit* edEtre_ = nullptr;
     QSlider* tbZoom_ = nullptr;
+    QProgressBar* pbGns_ = nullptr;
+    int pasGns_ = 0;
 
     QTimer* tmHorloge_ = nullptr;
     QTimer* tmSplash_ = nullptr;

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QSlider>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -77,11 +78,15 @@ QAction* TFmPrincipale::ItemAbsent(QMenu* menu, const char* nom, const QString& 
 
 QAction* TFmPrincipale::ItemFenetre(QMenu* menu, const char* nom, const QString& libelle, int aide,
                                     const QString& bulle, std::function<bool()> condition,
-                                    std::function<void()> apres)
+                                    std::function<void()> apres, std::function<void()> avant)
 {
     QAction* a = Item(menu, nom, libelle, aide, bulle);
     const QString n = QString::fromLatin1(nom);
-    connect(a, &QAction::triggered, this, [this, n, apres] { OuvrirCommande(n, apres); });
+    connect(a, &QAction::triggered, this, [this, n, apres, avant] {
+        if (avant)
+            avant();
+        OuvrirCommande(n, apres);
+    });
     Activer(a, [this, n, condition] { return registre_.Existe(n) && (!condition || condition()); });
     return a;
 }
@@ -247,16 +252,13 @@ void TFmPrincipale::CreerMenuTheme()
     ItemFenetre(m, "MniLunaisons", QStringLiteral("Lunaisons"), 2026,
                 QStringLiteral("Ouvrir les lunaisons autour de la date de référence"), avecPersonnes);
     m->addSeparator();
-    ItemFenetre(m, "MniSuperposes", QStringLiteral("Thèmes natals superposés..."), 2004,
-                QStringLiteral("Superposer les thèmes natals de deux êtres"), tables, {});
-    ItemFenetre(m, "MniComposite", QStringLiteral("Thème c&omposite..."), 106,
-                QStringLiteral("Ouvrir le thème composite de deux êtres"), tables, {});
-    ItemFenetre(m, "MniComparaison", QStringLiteral("&Comparaison de thèmes..."), 115,
-                QStringLiteral("Comparer les thèmes natals de deux êtres"), tables, {});
     // The two-person dialogs show every person.
-    for (const char* n : {"MniSuperposes", "MniComposite", "MniComparaison"})
-        connect(findChild<QAction*>(QString::fromLatin1(n)), &QAction::triggered, this, sansFiltre,
-                Qt::DirectConnection);
+    ItemFenetre(m, "MniSuperposes", QStringLiteral("Thèmes natals superposés..."), 2004,
+                QStringLiteral("Superposer les thèmes natals de deux êtres"), tables, {}, sansFiltre);
+    ItemFenetre(m, "MniComposite", QStringLiteral("Thème c&omposite..."), 106,
+                QStringLiteral("Ouvrir le thème composite de deux êtres"), tables, {}, sansFiltre);
+    ItemFenetre(m, "MniComparaison", QStringLiteral("&Comparaison de thèmes..."), 115,
+                QStringLiteral("Comparer les thèmes natals de deux êtres"), tables, {}, sansFiltre);
     ItemFenetre(m, "MniThemeHoraire", QStringLiteral("Thème &horaire..."), 2009,
                 QStringLiteral("Créer un thème horaire pour l'instant présent"), tables, [this] {
                     DefinirPersonneCourante(TFmReg().Lire(reg::IdEtre));
@@ -335,7 +337,7 @@ void TFmPrincipale::CreerMenuOutils()
     QMenu* gns = Menu(m, "MnuLieuxGns", QStringLiteral("Lieux GNS"));
     ItemFenetre(gns, "MniMajBaseGns", QStringLiteral("Mise à jour de la base GNS..."), 0,
                 QStringLiteral("Importer des fichiers GNS dans la base des lieux du monde"),
-                [this] { return modules_.gns && modules_.gns->Ouverte(); });
+                [this] { return modules_.gns && modules_.gns->Ouverte() && !pbGns_->isVisibleTo(statusBar()); });
 
     QMenu* autres = Menu(m, "MnuImportAutresVersions", QStringLiteral("Importation autres versions"));
     QMenu* w2 = Menu(autres, "MnuVersionWin2", QStringLiteral("Version Win 2.x"));

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -123,6 +124,8 @@ private slots:
     void sourceDeDate();
     void boutonDateOuvreLesDates();
     void fermetureRefuseeSiEnfantOccupe();
+    void progressionMiseAJourGns();
+    void filtreRetireAvantLesDeuxPersonnes();
     void minuterieIntervalleNul_data();
     void minuterieIntervalleNul();
 
@@ -692,6 +695,46 @@ void PrincipaleTest::fermetureRefuseeSiEnfantOccupe()
     QVERIFY(fm_->close());
     QVERIFY(!fm_->isVisible());
     QTRY_VERIFY(s.isNull());
+}
+
+void PrincipaleTest::progressionMiseAJourGns()
+{
+    fm_->Registre().Enregistrer(QStringLiteral("MniMajBaseGns"), [](TFmPrincipale&) { return Fenetre({}); });
+    fm_->ActualiserCommandes();
+    QAction* maj = fm_->Commande(QStringLiteral("MniMajBaseGns"));
+    QVERIFY(maj->isEnabled());
+    QProgressBar* barre = fm_->ProgressionGns();
+    QVERIFY(!barre->isVisible());
+    fm_->AfficherProgressionGns(true);
+    QVERIFY(barre->isVisible());
+    QCOMPARE(barre->value(), 0);
+    QVERIFY(!maj->isEnabled());
+    fm_->DefinirMaximumProgressionGns(120);
+    for (int i = 0; i < 130; ++i)
+        fm_->AvancerProgressionGns();
+    QCOMPARE(barre->value(), 120);
+    fm_->AfficherProgressionGns(false);
+    QVERIFY(!barre->isVisible());
+    QVERIFY(maj->isEnabled());
+    // Shown again, it starts from zero.
+    fm_->AfficherProgressionGns(true);
+    QCOMPARE(barre->value(), 0);
+}
+
+void PrincipaleTest::filtreRetireAvantLesDeuxPersonnes()
+{
+    AjouterPersonne(*md_, QStringLiteral("Anne"), QStringLiteral("Durand"), QStringLiteral("F"));
+    for (const char* commande : {"MniComposite", "MniComparaison", "MniSuperposes"}) {
+        TFmReg().EcrireBooleen(reg::CleRacine, reg::FmEtreFiltreActif, true);
+        bool filtreAOuverture = true;
+        fm_->Registre().Enregistrer(QString::fromLatin1(commande), [&filtreAOuverture](TFmPrincipale&) -> QWidget* {
+            filtreAOuverture = TFmReg().ValeurExiste(reg::CleRacine, reg::FmEtreFiltreActif);
+            return nullptr;
+        });
+        fm_->ActualiserCommandes();
+        fm_->Commande(QString::fromLatin1(commande))->trigger();
+        QVERIFY2(!filtreAOuverture, commande);
+    }
 }
 
 void PrincipaleTest::minuterieIntervalleNul_data()
