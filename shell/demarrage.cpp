@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace kelvarinth {
 
@@ -212,7 +213,20 @@ int LancerKelvarinth(int argc, char** argv, const Programme::Enregistrement& enr
     {
         Programme programme(options);
         programme.DefinirEnregistrement(enregistrement);
-        if (!programme.Demarrer()) {
+        // A capture asked for while start-up still waits in a dialog (first start):
+        // the screen as it is then.
+        bool demarre = false;
+        if (!options.captureEcran.isEmpty())
+            QTimer::singleShot(3000, &app, [&demarre, options] {
+                if (demarre)
+                    return;
+                if (QScreen* ecran = QGuiApplication::primaryScreen())
+                    ecran->grabWindow(0).save(options.captureEcran);
+                std::exit(0);
+            });
+        const bool lance = programme.Demarrer();
+        demarre = true;
+        if (!lance) {
             InstallerMessagerie(nullptr);
             return 1;
         }

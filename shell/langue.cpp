@@ -38,6 +38,7 @@ TFmLangue::TFmLangue(const QString& langue, QWidget* parent)
     dispo->addWidget(groupe);
     dispo->addWidget(ok);
     ChoisirCode(langue);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 34);
 }
 
 void TFmLangue::ChoisirCode(const QString& code)

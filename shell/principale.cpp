@@ -466,7 +466,6 @@ void TFmPrincipale::TmHorlogeTimer()
         return;
     }
     lbDate_->setText(TexteHorloge(QDateTime::currentDateTime()));
-    ++toursHorloge_;
 }
 
 void TFmPrincipale::BtnDateClick()

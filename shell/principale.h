@@ -264,7 +264,6 @@ private:
     bool arretSurErreur_ = false;
     bool fermetureEnCours_ = false;
     bool bulles_ = true;
-    int toursHorloge_ = 0;
     QString legende_;
     qint32 idEtreCourant_ = 0;
     QStringList prenoms_;
