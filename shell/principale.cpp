@@ -703,10 +703,14 @@ void TFmPrincipale::OuvrirCommande(const QString& nom, const std::function<void(
         w = registre_.Creer(nom, *this);
     } catch (...) {
         AppException(std::current_exception());
+    }
+    if (!w) {
+        // What was undone before opening is put back all the same.
+        if (apres)
+            apres();
+        ActualiserCommandes();
         return;
     }
-    if (!w)
-        return;
     if (auto* d = qobject_cast<QDialog*>(w)) {
         if (!d->parentWidget())
             d->setParent(this, d->windowFlags() | Qt::Dialog);

@@ -266,6 +266,7 @@ private:
     bool bulles_ = true;
     QString legende_;
     qint32 idEtreCourant_ = 0;
+    qint32 idAvantVerification_ = 0;
     QStringList prenoms_;
     QStringList noms_;
     int policeLocale_ = -1;

@@ -304,8 +304,25 @@ void TFmPrincipale::CreerMenuOutils()
     m->addSeparator();
     ItemFenetre(m, "MniInfoFichiers", QStringLiteral("Informations sur les fichiers..."), 2016,
                 QStringLiteral("Afficher le contenu des fichiers de la base de données"), tables);
-    ItemFenetre(m, "MniVerifierFichiers", QStringLiteral("Vérifier-réparer les fichiers..."), 2031,
-                QStringLiteral("Vérifier et réparer les fichiers de la base de données"), tables);
+    // The check works on closed tables; the current person is found again afterwards.
+    ItemFenetre(
+        m, "MniVerifierFichiers", QStringLiteral("Vérifier-réparer les fichiers..."), 2031,
+        QStringLiteral("Vérifier et réparer les fichiers de la base de données"), tables,
+        [this] {
+            try {
+                modules_.astro->OuvreTables();
+                if (!DefinirPersonneCourante(idAvantVerification_))
+                    if (const auto premier = TablePersonnes(*modules_.astro).Premier())
+                        DefinirPersonneCourante(*premier);
+            } catch (const std::exception& ex) {
+                ErreurJournal(QStringLiteral("[TFmPrincipale.MniVerifierFichiers] Erreur pendant le locate: ")
+                              + QString::fromUtf8(ex.what()));
+            }
+        },
+        [this] {
+            idAvantVerification_ = idEtreCourant_;
+            modules_.astro->FermeTables();
+        });
     m->addSeparator();
     ItemAction(m, "MniAfficherMessages", QStringLiteral("Afficher les messages..."), 113,
                QStringLiteral("Afficher le fichier de suivi des messages et des erreurs"),

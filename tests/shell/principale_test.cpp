@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -126,6 +127,7 @@ private slots:
     void fermetureRefuseeSiEnfantOccupe();
     void progressionMiseAJourGns();
     void filtreRetireAvantLesDeuxPersonnes();
+    void verificationSurTablesFermees();
     void minuterieIntervalleNul_data();
     void minuterieIntervalleNul();
 
@@ -735,6 +737,26 @@ void PrincipaleTest::filtreRetireAvantLesDeuxPersonnes()
         fm_->Commande(QString::fromLatin1(commande))->trigger();
         QVERIFY2(!filtreAOuverture, commande);
     }
+}
+
+void PrincipaleTest::verificationSurTablesFermees()
+{
+    AjouterPersonne(*md_, QStringLiteral("Anne"), QStringLiteral("Durand"), QStringLiteral("F"));
+    const qint32 b = AjouterPersonne(*md_, QStringLiteral("Bruno"), QStringLiteral("Petit"), QStringLiteral("M"));
+    QVERIFY(fm_->DefinirPersonneCourante(b));
+    bool ouvertesPendant = true;
+    fm_->Registre().Enregistrer(QStringLiteral("MniVerifierFichiers"), [&](TFmPrincipale&) -> QWidget* {
+        ouvertesPendant = md_->TablesOuvertes();
+        auto* d = new QDialog;
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+    fm_->ActualiserCommandes();
+    fm_->Commande(QStringLiteral("MniVerifierFichiers"))->trigger();
+    QVERIFY(!ouvertesPendant);
+    QVERIFY(md_->TablesOuvertes());
+    QCOMPARE(fm_->IdEtreCourant(), b);
+    QVERIFY(env_->boites.boites.isEmpty());
 }
 
 void PrincipaleTest::minuterieIntervalleNul_data()
