@@ -5,6 +5,7 @@
 #include "display/thmnatal.h"
 #include "shell/aide.h"
 #include "shell/demarrage.h"
+#include "shell/etrefenetres.h"
 #include "shell/fmcal.h"
 #include "shell/principale.h"
 
@@ -66,6 +67,7 @@ HotePrincipale hote;
 void EnregistrerFenetres(TFmPrincipale& principale)
 {
     hote.Attacher(principale);
+    EnregistrerFenetresEtres(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
