@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -146,6 +147,9 @@ void BM_FenetreMdiNue(benchmark::State& state)
     for (auto _ : state) {
         auto fenetre = std::make_unique<QMainWindow>();
         fenetre->setCentralWidget(new QMdiArea);
+        // Shown as the program shows its own: the whole desktop.
+        if (QScreen* ecran = QGuiApplication::primaryScreen())
+            fenetre->setGeometry(ecran->availableGeometry());
         fenetre->showMaximized();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(fenetre->isVisible());
