@@ -67,51 +67,6 @@ void LitInstant(const std::string& t, Options& o)
         throw UsageError("date impossible « " + t + " »");
 }
 
-// Decimal degrees ("48.8667", "-73,98") or degrees, hemisphere letter, minutes ("48N52").
-double LitCoordonnee(const std::string& t, bool latitude)
-{
-    const char* nom = latitude ? "latitude" : "longitude";
-    const double limite = latitude ? 90.0 : 180.0;
-    const std::string positifs = latitude ? "Nn" : "Ee";
-    const std::string negatifs = latitude ? "Ss" : "WwOo";
-    const std::size_t lettre = t.find_first_of(positifs + negatifs);
-    double valeur = 0.0;
-    if (lettre != std::string::npos) {
-        int degres = 0, minutes = 0;
-        const std::size_t nm = t.size() - lettre - 1;
-        if (lettre < 1 || lettre > 3 || nm < 1 || nm > 2 || !LitEntier(t, 0, lettre, degres) ||
-            !LitEntier(t, lettre + 1, nm, minutes))
-            throw UsageError(std::string(nom) + " illisible « " + t + " »");
-        if (minutes > 59)
-            throw UsageError(std::string(nom) + " illisible « " + t + " » (minutes au-delà de 59)");
-        valeur = degres + minutes / 60.0;
-        if (negatifs.find(t[lettre]) != std::string::npos)
-            valeur = -valeur;
-    } else {
-        std::string s = t;
-        for (char& c : s)
-            if (c == ',')
-                c = '.';
-        bool chiffre = false, point = false, ok = !s.empty();
-        for (std::size_t i = 0; i < s.size() && ok; ++i) {
-            const char c = s[i];
-            if (c >= '0' && c <= '9')
-                chiffre = true;
-            else if (c == '.' && !point)
-                point = true;
-            else if (!((c == '-' || c == '+') && i == 0))
-                ok = false;
-        }
-        if (!ok || !chiffre)
-            throw UsageError(std::string(nom) + " illisible « " + t + " »");
-        valeur = std::stod(s);
-    }
-    if (!(std::fabs(valeur) <= limite))
-        throw UsageError(std::string(nom) + " hors limites « " + t + " » (±" +
-                         std::to_string(static_cast<int>(limite)) + "° au plus)");
-    return valeur;
-}
-
 Options LitOptions(const std::vector<std::string>& args, Options o)
 {
     bool ut = false, lat = false, lon = false;
@@ -137,10 +92,10 @@ Options LitOptions(const std::vector<std::string>& args, Options o)
             LitInstant(suivante(), o);
             ut = true;
         } else if (nom == "--lat") {
-            o.latitude = LitCoordonnee(suivante(), true);
+            o.latitude = LitCoordonneeOption(suivante(), true, "--lat");
             lat = true;
         } else if (nom == "--lon") {
-            o.longitude = LitCoordonnee(suivante(), false);
+            o.longitude = LitCoordonneeOption(suivante(), false, "--lon");
             lon = true;
         } else if (nom == "--houses") {
             const std::string v = suivante();

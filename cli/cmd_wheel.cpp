@@ -1,6 +1,7 @@
 // kelvarinth-cli wheel: the natal wheel of an instant and a place written to a PNG, SVG or
 // PDF file, drawn without a window by the chart window's own drawing code.
 #include "command.h"
+#include "chart_json.h"
 
 #include "calc/timeangles.h"
 #include "chart/derives.h"
@@ -41,62 +42,6 @@ bool LitEntier(const std::string& t, std::size_t debut, std::size_t n, int& vale
     return true;
 }
 
-// AAAA-MM-JJTHH:MM or AAAA-MM-JJTHH:MM:SS, universal time, as a date-time.
-double LitInstant(const std::string& t)
-{
-    int a = 0, mo = 0, j = 0, h = 0, mi = 0, s = 0;
-    const bool forme = (t.size() == 16 || t.size() == 19) && t[4] == '-' && t[7] == '-' &&
-                       (t[10] == 'T' || t[10] == 't') && t[13] == ':' && (t.size() == 16 || t[16] == ':');
-    if (!forme || !LitEntier(t, 0, 4, a) || !LitEntier(t, 5, 2, mo) || !LitEntier(t, 8, 2, j) ||
-        !LitEntier(t, 11, 2, h) || !LitEntier(t, 14, 2, mi) || (t.size() == 19 && !LitEntier(t, 17, 2, s)))
-        throw UsageError("date illisible « " + t + " » (attendu AAAA-MM-JJTHH:MM[:SS], temps universel)");
-    if (!DateValide(a, mo, j) || h > 23 || mi > 59 || s > 59)
-        throw UsageError("date impossible « " + t + " »");
-    return EncodeDateHeure(a, mo, j, h, mi, s);
-}
-
-// Decimal degrees ("48.8667", "-73,98") or degrees, hemisphere letter, minutes ("48N52").
-double LitCoordonnee(const std::string& t, bool latitude)
-{
-    const std::string nom = latitude ? "latitude" : "longitude";
-    const double limite = latitude ? 90.0 : 180.0;
-    const std::string positifs = latitude ? "Nn" : "Ee";
-    const std::string negatifs = latitude ? "Ss" : "WwOo";
-    const std::size_t lettre = t.find_first_of(positifs + negatifs);
-    double valeur = 0.0;
-    if (lettre != std::string::npos) {
-        int degres = 0, minutes = 0;
-        const std::size_t nm = t.size() - lettre - 1;
-        if (lettre < 1 || lettre > 3 || nm < 1 || nm > 2 || !LitEntier(t, 0, lettre, degres) ||
-            !LitEntier(t, lettre + 1, nm, minutes) || minutes > 59)
-            throw UsageError(nom + " illisible « " + t + " »");
-        valeur = degres + minutes / 60.0;
-        if (negatifs.find(t[lettre]) != std::string::npos)
-            valeur = -valeur;
-    } else {
-        std::string s = t;
-        for (char& c : s)
-            if (c == ',')
-                c = '.';
-        bool chiffre = false, point = false, ok = !s.empty();
-        for (std::size_t i = 0; i < s.size() && ok; ++i) {
-            const char c = s[i];
-            if (c >= '0' && c <= '9')
-                chiffre = true;
-            else if (c == '.' && !point)
-                point = true;
-            else if (!((c == '-' || c == '+') && i == 0))
-                ok = false;
-        }
-        if (!ok || !chiffre)
-            throw UsageError(nom + " illisible « " + t + " »");
-        valeur = std::stod(s);
-    }
-    if (!(std::fabs(valeur) <= limite))
-        throw UsageError(nom + " hors limites « " + t + " »");
-    return valeur;
-}
-
 int LitTaille(const std::string& t)
 {
     int n = 0;
@@ -135,16 +80,16 @@ Options LitOptions(const std::vector<std::string>& args)
             return args[++i];
         };
         if (nom == "--ut") {
-            o.ut = LitInstant(suivante());
+            o.ut = LitDateHeure(suivante(), "--ut");
             ut = true;
         } else if (nom == "--lat") {
-            o.latitude = LitCoordonnee(suivante(), true);
+            o.latitude = LitCoordonneeOption(suivante(), true, "--lat");
             lat = true;
         } else if (nom == "--lon") {
-            o.longitude = LitCoordonnee(suivante(), false);
+            o.longitude = LitCoordonneeOption(suivante(), false, "--lon");
             lon = true;
         } else if (nom == "--working-date") {
-            o.travail = LitInstant(suivante());
+            o.travail = LitDateHeure(suivante(), "--working-date");
         } else if (nom == "--out") {
             o.sortie = suivante();
             if (o.sortie.empty())
