@@ -27,7 +27,7 @@ QString TexteDateHeure(const QDateTime& t);
 
 // The calculation core's date-time (days since 30/12/1899, negative whole part with a
 // positive time fraction before it) of a wall-clock QDateTime (its fields), and back
-// (UTC spec, see data/fieldtypes.h).
+// (Qt::UTC timeSpec, see data/fieldtypes.h).
 double DateHeureDepuis(const QDateTime& t);
 QDateTime QDateTimeDepuis(double dateHeure);
 

@@ -32,7 +32,7 @@ QString LitTexte(const QVariant& v);
 
 // Date-times are wall-clock values (legal or universal time as the field says): only
 // their date and time fields count, never their time zone. They are made and read
-// with the UTC spec, which has no summer-time gap in which a birth time could vanish.
+// with the Qt::UTC timeSpec, which has no summer-time gap in which a birth time could vanish.
 QDateTime DateHeure(const QDate& d, const QTime& h);
 // True when the date-time holds a date and a time (a default QDateTime is empty).
 bool HorodatageRenseigne(const QDateTime& t);

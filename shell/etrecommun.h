@@ -27,7 +27,7 @@ using ExecuteurDialogue = std::function<int(QDialog&)>;
 void DefinirExecuteurDialogue(ExecuteurDialogue e);
 int ExecuterDialogue(QDialog& d);
 
-// Wall-clock date-times (UTC spec, data/fieldtypes.h) and seconds from 30/12/1899.
+// Wall-clock date-times (Qt::UTC timeSpec, data/fieldtypes.h) and seconds from 30/12/1899.
 Secondes SecondesDepuisQDateTime(const QDateTime& t);
 QDateTime QDateTimeDepuisSecondes(Secondes s);
 
