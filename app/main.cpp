@@ -68,6 +68,8 @@ void EnregistrerFenetres(TFmPrincipale& principale)
 {
     hote.Attacher(principale);
     EnregistrerFenetresEtres(principale);
+    EnregistrerFenetresPays(principale);
+    EnregistrerFenetresGns(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

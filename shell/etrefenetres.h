@@ -7,5 +7,9 @@ namespace kelvarinth {
 class TFmPrincipale;
 
 void EnregistrerFenetresEtres(TFmPrincipale& principale);
+// "&Pays..." and "&Fuseaux..." (shell/paysfenetres.cpp).
+void EnregistrerFenetresPays(TFmPrincipale& principale);
+// The GNS atlas update and the GNS file import (shell/gnsfenetres.cpp).
+void EnregistrerFenetresGns(TFmPrincipale& principale);
 
 } // namespace kelvarinth

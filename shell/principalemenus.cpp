@@ -355,6 +355,8 @@ void TFmPrincipale::CreerMenuOutils()
     ItemFenetre(gns, "MniMajBaseGns", QStringLiteral("Mise à jour de la base GNS..."), 0,
                 QStringLiteral("Importer des fichiers GNS dans la base des lieux du monde"),
                 [this] { return modules_.gns && modules_.gns->Ouverte() && !pbGns_->isVisibleTo(statusBar()); });
+    ItemAbsent(gns, "MniImportLieuGns", QStringLiteral("Importer un fichier de lieux GNS..."), 0,
+               QStringLiteral("Copier les villes d'un fichier GNS dans les lieux d'un pays"));
 
     QMenu* autres = Menu(m, "MnuImportAutresVersions", QStringLiteral("Importation autres versions"));
     QMenu* w2 = Menu(autres, "MnuVersionWin2", QStringLiteral("Version Win 2.x"));

@@ -1,0 +1,12 @@
+#include "shell/etrefenetres.h"
+
+#include "shell/principale.h"
+
+namespace kelvarinth {
+
+void EnregistrerFenetresGns(TFmPrincipale& principale)
+{
+    (void)principale;
+}
+
+} // namespace kelvarinth
