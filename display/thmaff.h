@@ -13,7 +13,7 @@
 #include "chart/theme.h"
 #include "display/dessin.h"
 #include "display/dialogues.h"
-#include "display/recherchepassage.h"
+#include "chart/passage.h"
 #include "display/roue.h"
 #include "display/style.h"
 

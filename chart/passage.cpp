@@ -1,8 +1,9 @@
-#include "display/recherchepassage.h"
+#include "chart/passage.h"
 
 #include "calc/timeangles.h"
 #include "chart/pipeline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvarinth {
@@ -110,119 +111,104 @@ bool RetrogradeMobile(const Theme& th, int astre, double dateHeure)
     return retro[IndiceRetro(TAstre(astre))];
 }
 
+namespace {
+
+// The one stepping loop of both searches: steps of `pas` days from the start up to
+// `etendue` days, asking `suite` before each step and `atteint` at each. On a hit
+// `jours` holds the step's offset.
+ResultatRecherche::Etat Parcourir(double pas, double etendue, const SuiteRecherche& suite,
+                                  const std::function<bool(double jours)>& atteint, double& jours)
+{
+    for (long k = 1;; ++k) {
+        jours = double(k) * pas;
+        if (suite && !suite(jours / etendue))
+            return ResultatRecherche::Abandon;
+        if (jours > etendue)
+            return ResultatRecherche::Limite;
+        if (atteint(jours))
+            return ResultatRecherche::Trouve;
+    }
+}
+
+// Secondary progressions step one progressed hour at a time over the progressed span
+// of the calendar limit; the date found is brought back to the calendar.
+ResultatRecherche ParcourirProgressions(const Theme& th, double limiteJours, const SuiteRecherche& suite,
+                                        const std::function<bool(double pd)>& atteint)
+{
+    ResultatRecherche r;
+    r.limite = DecaleDateHeure(th.DateTravail, limiteJours);
+    const double pd0 = ProgresseDe(th, th.DateTravail);
+    const double etendue = JoursEntre(pd0, ProgresseDe(th, r.limite));
+    double jours = 0.0;
+    r.etat = Parcourir(HeureProgressee, etendue, suite,
+                       [&](double j) { return atteint(DecaleDateHeure(pd0, j)); }, jours);
+    if (r.etat == ResultatRecherche::Trouve) {
+        r.date = ReelDe(th, DecaleDateHeure(pd0, jours));
+        r.pas = PasProgressionJours;
+    }
+    return r;
+}
+
+} // namespace
+
 ResultatRecherche ChercherPassage(const Theme& th, AnneauMobile anneau, int astre, const std::vector<double>& cibles,
                                   int tolRapide, int tolLent, const SuiteRecherche& suite)
 {
+    if (anneau == AnneauMobile::ProgSec)
+        return ParcourirProgressions(th, LimitePassageJours, suite, [&](double pd) {
+            const double a = PositionMobile(th, anneau, astre, pd);
+            const double b = PositionMobile(th, anneau, astre, DecaleDateHeure(pd, HeureProgressee));
+            return Atteint(a, b, cibles);
+        });
+
+    // Transits step by the body's tolerance; symbolic progressions ten times as far.
     ResultatRecherche r;
     const double depart = th.DateTravail;
     r.limite = DecaleDateHeure(depart, LimitePassageJours);
-
-    if (anneau == AnneauMobile::ProgSec) {
-        const double pd0 = ProgresseDe(th, depart);
-        const double etendue = JoursEntre(pd0, ProgresseDe(th, r.limite));
-        for (long k = 1;; ++k) {
-            const double jours = k * HeureProgressee;
-            if (suite && !suite(jours / etendue)) {
-                r.etat = ResultatRecherche::Abandon;
-                return r;
-            }
-            if (jours > etendue) {
-                r.etat = ResultatRecherche::Limite;
-                return r;
-            }
-            const double pd = DecaleDateHeure(pd0, jours);
-            const double a = PositionMobile(th, anneau, astre, pd);
-            const double b = PositionMobile(th, anneau, astre, DecaleDateHeure(pd, HeureProgressee));
-            if (Atteint(a, b, cibles)) {
-                r.etat = ResultatRecherche::Trouve;
-                r.date = ReelDe(th, pd);
-                r.pas = PasProgressionJours;
-                return r;
-            }
-        }
-    }
-
-    // Transits step by the body's tolerance; symbolic progressions ten times as far.
     const int tol = std::max(1, ToleranceTransit(astre, tolRapide, tolLent));
     const bool symbolique = anneau == AnneauMobile::ProgSym;
-    const int pas = symbolique ? 10 * tol : tol;
     const double ecart = symbolique ? tol : 1.0;
     double precedente = PositionMobile(th, anneau, astre, depart);
-    for (long k = 1;; ++k) {
-        const double jours = double(k) * pas;
-        if (suite && !suite(jours / LimitePassageJours)) {
-            r.etat = ResultatRecherche::Abandon;
-            return r;
-        }
-        if (jours > LimitePassageJours) {
-            r.etat = ResultatRecherche::Limite;
-            return r;
-        }
-        const double d = DecaleDateHeure(depart, jours);
-        const double suivante = PositionMobile(th, anneau, astre, DecaleDateHeure(d, ecart));
-        if (Atteint(precedente, suivante, cibles)) {
-            r.etat = ResultatRecherche::Trouve;
-            r.date = d;
-            r.pas = symbolique ? 0 : tol;
-            return r;
-        }
+    double jours = 0.0;
+    r.etat = Parcourir(symbolique ? 10.0 * tol : double(tol), LimitePassageJours, suite, [&](double j) {
+        const double suivante = PositionMobile(th, anneau, astre, DecaleDateHeure(DecaleDateHeure(depart, j), ecart));
+        const bool atteint = Atteint(precedente, suivante, cibles);
         precedente = suivante;
+        return atteint;
+    }, jours);
+    if (r.etat == ResultatRecherche::Trouve) {
+        r.date = DecaleDateHeure(depart, jours);
+        r.pas = symbolique ? 0 : tol;
     }
+    return r;
 }
 
 ResultatRecherche ChercherStation(const Theme& th, AnneauMobile anneau, int astre, int tolRapide, int tolLent,
                                   const SuiteRecherche& suite)
 {
+    if (anneau == AnneauMobile::ProgSec) {
+        const bool initial = RetrogradeMobile(th, astre, ProgresseDe(th, th.DateTravail));
+        ResultatRecherche r = ParcourirProgressions(th, LimiteStationJours, suite, [&](double pd) {
+            return RetrogradeMobile(th, astre, pd) != initial;
+        });
+        r.retrograde = r.etat == ResultatRecherche::Trouve ? !initial : false;
+        return r;
+    }
     ResultatRecherche r;
     const double depart = th.DateTravail;
     r.limite = DecaleDateHeure(depart, LimiteStationJours);
-    if (anneau == AnneauMobile::ProgSec) {
-        const double pd0 = ProgresseDe(th, depart);
-        const double etendue = JoursEntre(pd0, ProgresseDe(th, r.limite));
-        const bool initial = RetrogradeMobile(th, astre, pd0);
-        for (long k = 1;; ++k) {
-            const double jours = k * HeureProgressee;
-            if (suite && !suite(jours / etendue)) {
-                r.etat = ResultatRecherche::Abandon;
-                return r;
-            }
-            if (jours > etendue) {
-                r.etat = ResultatRecherche::Limite;
-                return r;
-            }
-            const double pd = DecaleDateHeure(pd0, jours);
-            const bool retro = RetrogradeMobile(th, astre, pd);
-            if (retro != initial) {
-                r.etat = ResultatRecherche::Trouve;
-                r.date = ReelDe(th, pd);
-                r.pas = PasProgressionJours;
-                r.retrograde = retro;
-                return r;
-            }
-        }
-    }
     const int tol = std::max(1, ToleranceTransit(astre, tolRapide, tolLent));
     const bool initial = RetrogradeMobile(th, astre, depart);
-    for (long k = 1;; ++k) {
-        const double jours = double(k) * tol;
-        if (suite && !suite(jours / LimiteStationJours)) {
-            r.etat = ResultatRecherche::Abandon;
-            return r;
-        }
-        if (jours > LimiteStationJours) {
-            r.etat = ResultatRecherche::Limite;
-            return r;
-        }
-        const double d = DecaleDateHeure(depart, jours);
-        const bool retro = RetrogradeMobile(th, astre, d);
-        if (retro != initial) {
-            r.etat = ResultatRecherche::Trouve;
-            r.date = d;
-            r.pas = tol;
-            r.retrograde = retro;
-            return r;
-        }
+    double jours = 0.0;
+    r.etat = Parcourir(double(tol), LimiteStationJours, suite, [&](double j) {
+        return RetrogradeMobile(th, astre, DecaleDateHeure(depart, j)) != initial;
+    }, jours);
+    if (r.etat == ResultatRecherche::Trouve) {
+        r.date = DecaleDateHeure(depart, jours);
+        r.pas = tol;
+        r.retrograde = !initial;
     }
+    return r;
 }
 
 } // namespace kelvarinth
