@@ -28,6 +28,20 @@ bool Oui(const QString& question)
     return MessageJournal(question, TypeMessage::Confirmation, BoutonsMessage::OuiNon) == ReponseMessage::Oui;
 }
 
+// The box shows the file; the log line also says where it failed.
+void ErreurAcces(const QString& fichier)
+{
+    const QString texte = T("Erreur d'accès au fichier") + T(" :") + T("\n") + fichier;
+    if (Messagerie* m = MessagerieCourante()) {
+        try {
+            m->Afficher(texte, TypeMessage::Erreur, BoutonsMessage::Ok, 0);
+        } catch (...) {
+            // The log line below is written all the same.
+        }
+    }
+    JournaliserErreur("TFmImportLieuGNS.BtnImporterClick", texte);
+}
+
 } // namespace
 
 TImportLieuGns::TImportLieuGns(TMdAstro& md) : md_(md) {}
@@ -57,7 +71,7 @@ BilanImportLieuGns TImportLieuGns::Importer(const QString& fichier, const QStrin
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly)) {
         b.inaccessible = true;
-        ErreurJournal(T("[TFmImportLieuGNS.BtnImporterClick] ") + T("Erreur d'accès au fichier") + T(" :") + T("\n") + fichier);
+        ErreurAcces(fichier);
         return b;
     }
     b.lignes = std::max<qint64>(0, CompteLignesGns(f) - 1);
@@ -71,7 +85,7 @@ BilanImportLieuGns TImportLieuGns::Importer(const QString& fichier, const QStrin
     b.confirme = true;
     if (!f.seek(0)) {
         b.inaccessible = true;
-        ErreurJournal(T("[TFmImportLieuGNS.BtnImporterClick] ") + T("Erreur d'accès au fichier") + T(" :") + T("\n") + fichier);
+        ErreurAcces(fichier);
         return b;
     }
 
@@ -138,8 +152,8 @@ BilanImportLieuGns TImportLieuGns::Importer(const QString& fichier, const QStrin
     MessageJournal(T("Importation terminée"), TypeMessage::Information, BoutonsMessage::Ok);
     if (b.ignorees > 0)
         MessageJournal(QString::number(b.ignorees) + T(" ") + T("lignes ont été ignorées lors de l'importation") + T(".")
-                           + T("\n") + T("Consultez") + T(" \"") + T("Afficher les messages...") + T("\" ") + T("du menu")
-                           + T(" \"") + T("Outils") + T("\""),
+                           + T("\n") + T("Consultez") + T(" \"") + LegendeAfficherMessages + T("\" ") + T("du menu")
+                           + T(" \"") + LegendeMenuOutils + T("\""),
                        TypeMessage::Avertissement, BoutonsMessage::Ok);
     return b;
 }

@@ -36,6 +36,11 @@ public:
 
     void Annuler() { annuler_ = true; }
 
+    // The captions, without "&", that the ignored-lines warning names: the main
+    // window's "Afficher les messages..." and its tools menu (set after translation).
+    QString LegendeAfficherMessages = QStringLiteral("Afficher les messages...");
+    QString LegendeMenuOutils = QStringLiteral("Outils");
+
     // "Importer...": the places of `fichier` into the country `idPays`.
     BilanImportLieuGns Importer(const QString& fichier, const QString& idPays);
 
