@@ -243,10 +243,17 @@ TFmMajBaseGns::TFmMajBaseGns(TMdGns& gns, TMdAstro* md, TFmPrincipale* principal
 
 TFmMajBaseGns::~TFmMajBaseGns()
 {
-    if (principale_) {
-        principale_->AfficherProgressionGns(false);
-        principale_->ActualiserCommandes();
-    }
+    RendreBarre();
+}
+
+void TFmMajBaseGns::RendreBarre()
+{
+    if (!principale_)
+        return;
+    TFmPrincipale* p = principale_;
+    principale_ = nullptr;
+    p->AfficherProgressionGns(false);
+    p->ActualiserCommandes();
 }
 
 void TFmMajBaseGns::ChargerPays()
@@ -478,6 +485,8 @@ void TFmMajBaseGns::closeEvent(QCloseEvent* e)
         return;
     }
     QWidget::closeEvent(e);
+    // The window goes later; the bar and the command are given back now.
+    RendreBarre();
 }
 
 } // namespace kelvarinth

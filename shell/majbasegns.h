@@ -102,6 +102,8 @@ private:
     void Progression(const EtatMajGns& e);
     void ChangerDossier(const QString& dossier);
     void ActualiserEtat();
+    // Hides the main window's bar and enables its command again (once).
+    void RendreBarre();
 
     TMdGns& gns_;
     TMdAstro* md_;
