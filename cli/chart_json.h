@@ -183,60 +183,6 @@ inline bool LitOptionCommune(LecteurOptions& l, const std::string& nom, OptionsC
     return false;
 }
 
-// The options `chart` takes besides its own: the working date of its moving rings and a
-// settings profile. The other arguments are returned in `reste`, in order.
-struct OptionsAnneaux {
-    std::vector<std::string> reste;
-    std::optional<double> dateTravail;     // --working-date
-    std::optional<std::string> reglages;   // --settings
-};
-
-inline OptionsAnneaux ExtraitOptionsAnneaux(const std::vector<std::string>& args)
-{
-    OptionsAnneaux o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string nom = args[i];
-        std::optional<std::string> valeur;
-        if (const std::size_t egal = nom.find('='); nom.rfind("--", 0) == 0 && egal != std::string::npos) {
-            valeur = nom.substr(egal + 1);
-            nom = nom.substr(0, egal);
-        }
-        if (nom != "--working-date" && nom != "--settings") {
-            o.reste.push_back(args[i]);
-            continue;
-        }
-        if (!valeur) {
-            if (i + 1 >= args.size())
-                throw UsageError("valeur manquante après " + nom);
-            valeur = args[++i];
-        }
-        if (nom == "--working-date")
-            o.dateTravail = LitDateHeure(*valeur, nom);
-        else
-            o.reglages = *valeur;
-    }
-    return o;
-}
-
-// ---- Moving rings of a natal chart ----
-
-// Transits, secondary and symbolic progressions of the working date for a chart at T and
-// the given place, with the chart's settings. The natal arrays are recomputed the same way
-// as the chart's; the rings use the visibility sets of the settings.
-inline Theme CalculeAnneaux(double t, double latitude, double longitude, const ParametresTheme& parametres,
-                            double dateTravail)
-{
-    Theme th;
-    th.Reglages = parametres;
-    th.SiecleTheme = t;
-    th.Etre.SiecleNatal = t;
-    th.Lieu = LieuDepuisDegres(latitude, longitude);
-    th.DateTravail = dateTravail;
-    th.Affichage = AffichageTheme{false, true, true, true, true, true};
-    CalculeThemeGraphique(th);
-    return th;
-}
-
 // ---- Output ----
 
 inline std::string NombreJson(double x)
@@ -486,8 +432,13 @@ inline std::string TexteTheme(const Theme& th, bool vitesses)
         for (std::size_t i = 0; i < NbAstresGrille; ++i)
             for (std::size_t k = i + 1; k < NbAstresGrille; ++k)
                 if (const int a = th.GrilleAsp[i][k]; a >= 0) {
+                    const auto lon = [&](std::size_t c) {
+                        return c == avMaison01 ? th.MsBel[msMaison1] : c == avMaison10 ? th.MsBel[msMaison10] : th.PlBel[c];
+                    };
+                    const double ecart = std::fabs(DistanceAngulaire(lon(i), lon(k)) - AngleAspect(a));
                     s += ColonneTexte(NomAstreGrille(static_cast<int>(i)), 10) + ColonneTexte(NomAspect(a), 14) +
-                         NomAstreGrille(static_cast<int>(k)) + "\n";
+                         ColonneTexte(NomAstreGrille(static_cast<int>(k)), 10) + "orbe " +
+                         TexteDegMin(DecimalVersDMM(Degres(ecart))) + "\n";
                     ++n;
                 }
         if (n == 0)
