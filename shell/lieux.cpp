@@ -6,28 +6,59 @@
 #include "data/gnsbase.h"
 #include "data/gnsnoms.h"
 #include "data/mdastro.h"
+#include "settings/fmreg.h"
 #include "settings/messages.h"
+#include "settings/nomsreglages.h"
+#include "shell/aide.h"
 #include "shell/etrecommun.h"
+#include "shell/rechercheapprofondie.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace kelvarinth {
 
 namespace {
 
 constexpr char TexteOk[] = "Implanter latitude et longitude dans les coordonnées natales";
+constexpr char Vrai[] = "Vrai";
+constexpr char Faux[] = "Faux";
+// Longest place name and note (Lieu.Nom and Lieu.Note are Alpha(40)).
+constexpr int LongueurNomLieu = 40;
+constexpr int LongueurNoteLieu = 40;
+
+QString Booleen(bool b)
+{
+    return QString::fromLatin1(b ? Vrai : Faux);
+}
+
+QPushButton* Bouton(const char* nom, const QString& texte, const QString& bulle, QWidget* parent)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setToolTip(bulle);
+    b->setAutoDefault(false);
+    return b;
+}
 
 QTableView* Grille(const char* nom, QWidget* parent)
 {
@@ -37,108 +68,589 @@ QTableView* Grille(const char* nom, QWidget* parent)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 
-QString Booleen(bool b)
+void Journal(const char* methode, const QString& texte)
 {
-    return b ? QStringLiteral("Vrai") : QStringLiteral("Faux");
+    ErreurJournal(QStringLiteral("[TFmLieux.%1] ").arg(QString::fromLatin1(methode)) + texte);
 }
+
+// Editors of the own place grid: names and notes cut at 40 characters, digits only for
+// the coordinates, "Vrai" / "Faux" for the two flags.
+class DelegueLieux : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& i) const override
+    {
+        switch (i.column()) {
+        case 2:
+        case 4: {
+            auto* c = new QComboBox(parent);
+            c->addItems({Booleen(true), Booleen(false)});
+            return c;
+        }
+        default:
+            break;
+        }
+        auto* e = new QLineEdit(parent);
+        if (i.column() == 1 || i.column() == 3) {
+            const int n = i.column() == 1 ? 4 : 5;
+            e->setMaxLength(n);
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(n)), e));
+        } else {
+            e->setMaxLength(i.column() == 0 ? LongueurNomLieu : LongueurNoteLieu);
+        }
+        Q_UNUSED(option);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            c->setCurrentText(i.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            m->setData(i, c->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, m, i);
+    }
+};
 
 } // namespace
 
+// ---------------------------------------------------------------- own places
+
+// The places of one country in key order, read lazily through a query model, with the
+// one record being edited or inserted held aside until it is posted.
+class ModeleLieux : public QAbstractTableModel {
+public:
+    enum Colonne { ColNom, ColLatitude, ColNord, ColLongitude, ColEst, ColNote, NombreColonnes };
+
+    explicit ModeleLieux(QObject* parent) : QAbstractTableModel(parent), source_(new QSqlQueryModel(this))
+    {
+        connect(source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex&, int a, int b) { beginInsertRows({}, Vue(a), Vue(b)); });
+        connect(source_, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+        connect(source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(source_, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
+    }
+
+    // The places of a country; an empty code lists none. Throws ErreurBase.
+    void Charger(const QSqlDatabase& db, const QString& idPays)
+    {
+        ligneTampon_ = -1;
+        insertion_ = false;
+        QSqlQuery q(db);
+        Prepare(q, QStringLiteral("SELECT rowid, Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu "
+                                  "WHERE IdPays = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst"));
+        q.addBindValue(ValeurAlpha(idPays, 4));
+        Execute(q);
+        source_->setQuery(std::move(q));
+    }
+    void Vider()
+    {
+        ligneTampon_ = -1;
+        insertion_ = false;
+        source_->clear();
+    }
+
+    int rowCount(const QModelIndex& p = {}) const override
+    {
+        return p.isValid() ? 0 : source_->rowCount() + (insertion_ ? 1 : 0);
+    }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : NombreColonnes; }
+    bool canFetchMore(const QModelIndex& p) const override { return !p.isValid() && source_->canFetchMore(); }
+    void fetchMore(const QModelIndex& p) override
+    {
+        if (!p.isValid())
+            source_->fetchMore();
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titres[] = {"Nom", "Latitude", "Nord", "Longitude", "Est", "Note"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < NombreColonnes)
+            return QString::fromLatin1(titres[section]);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Lieu l = LieuA(i.row());
+        switch (i.column()) {
+        case ColNom: return l.Nom;
+        case ColLatitude: return l.Latitude;
+        case ColNord: return Booleen(l.LatNord);
+        case ColLongitude: return l.Longitude;
+        case ColEst: return Booleen(l.LongEst);
+        case ColNote: return l.Note;
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    // A value typed into a cell: coordinates are checked at once and refused with the
+    // rule when out of range; the flags take "Vrai" or "Faux".
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override
+    {
+        if (!i.isValid() || role != Qt::EditRole)
+            return false;
+        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
+            return false;
+        if (i.row() != ligneTampon_)
+            return false;
+        const QString t = v.toString().trimmed();
+        switch (i.column()) {
+        case ColNom:
+            tampon_.Nom = t.left(LongueurNomLieu);
+            break;
+        case ColLatitude:
+        case ColLongitude: {
+            const QString erreur = i.column() == ColLatitude ? ErreurLatitude(t) : ErreurLongitude(t);
+            if (!erreur.isEmpty()) {
+                MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+                return false;
+            }
+            (i.column() == ColLatitude ? tampon_.Latitude : tampon_.Longitude) = t;
+            break;
+        }
+        case ColNord:
+        case ColEst: {
+            bool b = false;
+            if (v.typeId() == QMetaType::Bool)
+                b = v.toBool();
+            else if (t == QLatin1String(Vrai))
+                b = true;
+            else if (t != QLatin1String(Faux))
+                return false;
+            (i.column() == ColNord ? tampon_.LatNord : tampon_.LongEst) = b;
+            break;
+        }
+        case ColNote:
+            tampon_.Note = t.left(LongueurNoteLieu);
+            break;
+        default:
+            return false;
+        }
+        emit dataChanged(index(i.row(), 0), index(i.row(), NombreColonnes - 1));
+        return true;
+    }
+
+    // The row as a place (the held record for the row being edited or inserted).
+    Lieu LieuA(int ligne) const
+    {
+        if (ligne >= 0 && ligne == ligneTampon_)
+            return tampon_;
+        Lieu l;
+        const int s = Source(ligne);
+        if (s < 0 || s >= source_->rowCount())
+            return l;
+        const auto v = [this, s](int c) { return source_->data(source_->index(s, c)); };
+        l.Nom = LitTexte(v(1));
+        l.Latitude = LitTexte(v(2));
+        l.LatNord = LitLogique(v(3));
+        l.Longitude = LitTexte(v(4));
+        l.LongEst = LitLogique(v(5));
+        l.Note = LitTexte(v(6));
+        return l;
+    }
+    qint64 Cle(int ligne) const
+    {
+        const int s = Source(ligne);
+        return s < 0 ? -1 : source_->data(source_->index(s, 0)).toLongLong();
+    }
+
+    int LigneTampon() const { return ligneTampon_; }
+    bool Insertion() const { return insertion_; }
+    qint64 CleTampon() const { return cleTampon_; }
+    const Lieu& Tampon() const { return tampon_; }
+
+    void Editer(int ligne)
+    {
+        tampon_ = LieuA(ligne);
+        cleTampon_ = Cle(ligne);
+        ligneTampon_ = ligne;
+        insertion_ = false;
+    }
+    void Inserer(int ligne, const Lieu& l)
+    {
+        ligne = std::clamp(ligne, 0, source_->rowCount());
+        beginInsertRows({}, ligne, ligne);
+        tampon_ = l;
+        cleTampon_ = -1;
+        ligneTampon_ = ligne;
+        insertion_ = true;
+        endInsertRows();
+    }
+    // Drops the held record (an inserted row vanishes).
+    void Abandonner()
+    {
+        if (ligneTampon_ < 0)
+            return;
+        const int ligne = ligneTampon_;
+        if (insertion_) {
+            beginRemoveRows({}, ligne, ligne);
+            ligneTampon_ = -1;
+            insertion_ = false;
+            endRemoveRows();
+        } else {
+            ligneTampon_ = -1;
+            emit dataChanged(index(ligne, 0), index(ligne, NombreColonnes - 1));
+        }
+    }
+
+    // Asked when a cell is typed into while browsing: starts editing that row.
+    std::function<bool(int ligne)> demandeEdition;
+
+private:
+    // Source row of a shown row (-1 for the inserted one).
+    int Source(int ligne) const
+    {
+        if (!insertion_ || ligne < ligneTampon_)
+            return ligne;
+        return ligne == ligneTampon_ ? -1 : ligne - 1;
+    }
+    int Vue(int source) const { return source + (insertion_ && source >= ligneTampon_ ? 1 : 0); }
+
+    QSqlQueryModel* source_;
+    Lieu tampon_;
+    qint64 cleTampon_ = -1;
+    int ligneTampon_ = -1;
+    bool insertion_ = false;
+};
+
+// ---------------------------------------------------------------- atlas places
+
+// The atlas places of one country in the listing order (CODEPAYS, NOM), read by blocks
+// as the grid asks for them: a country of 30 000 places is never read whole.
+class ModeleLieuxGns : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    static constexpr int TailleBloc = 256;
+    static constexpr int BlocsGardes = 64;
+
+    // Throws ErreurBase.
+    void Ouvrir(const QSqlDatabase& db, const QString& code)
+    {
+        beginResetModel();
+        db_ = db;
+        code_ = code;
+        table_ = IdentifiantSql(NomTableLieuxGns(code));
+        blocs_.clear();
+        total_ = 0;
+        try {
+            QSqlQuery q(db_);
+            Prepare(q, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ?").arg(table_));
+            q.addBindValue(code_);
+            Execute(q);
+            total_ = q.next() ? q.value(0).toInt() : 0;
+        } catch (...) {
+            code_.clear();
+            endResetModel();
+            throw;
+        }
+        endResetModel();
+    }
+    void Fermer()
+    {
+        beginResetModel();
+        code_.clear();
+        table_.clear();
+        blocs_.clear();
+        total_ = 0;
+        endResetModel();
+    }
+    bool EstOuvert() const { return !code_.isEmpty(); }
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : total_; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char* const titres[] = {"NOM", "LATIT", "LATNORD", "LONGT", "LONGEST"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 5)
+            return QString::fromLatin1(titres[section]);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const LieuGns l = LieuA(i.row());
+        switch (i.column()) {
+        case 0: return l.nom;
+        case 1: return l.latitude;
+        case 2: return Booleen(l.latNord);
+        case 3: return l.longitude;
+        case 4: return Booleen(l.longEst);
+        default: return {};
+        }
+    }
+
+    LieuGns LieuA(int ligne) const
+    {
+        if (ligne < 0 || ligne >= total_)
+            return {};
+        const std::vector<LieuGns>& b = Bloc(ligne / TailleBloc);
+        const auto k = static_cast<size_t>(ligne % TailleBloc);
+        return k < b.size() ? b[k] : LieuGns{};
+    }
+
+    // Row of the first place whose name starts with the text (the atlas compares names
+    // ignoring case), through the order index; -1 when none does. Throws ErreurBase.
+    int PremiereLigneCommencantPar(const QString& debut) const
+    {
+        if (!EstOuvert())
+            return -1;
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        Prepare(q, QStringLiteral("SELECT NOM, NUM FROM %1 WHERE CODEPAYS = ? AND NOM LIKE ? ESCAPE '\\' "
+                                  "ORDER BY CODEPAYS, NOM, NUM LIMIT 1")
+                       .arg(table_));
+        q.addBindValue(code_);
+        q.addBindValue(MotifCommencePar(debut));
+        Execute(q);
+        if (!q.next())
+            return -1;
+        const QString nom = q.value(0).toString();
+        const qint64 num = q.value(1).toLongLong();
+        QSqlQuery c(db_);
+        c.setForwardOnly(true);
+        Prepare(c, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND (NOM < ? OR (NOM = ? AND NUM < ?))")
+                       .arg(table_));
+        c.addBindValue(code_);
+        c.addBindValue(nom);
+        c.addBindValue(nom);
+        c.addBindValue(num);
+        Execute(c);
+        return c.next() ? c.value(0).toInt() : -1;
+    }
+
+private:
+    const std::vector<LieuGns>& Bloc(int n) const
+    {
+        auto it = blocs_.constFind(n);
+        if (it != blocs_.constEnd())
+            return *it;
+        if (blocs_.size() >= BlocsGardes)
+            blocs_.clear();
+        std::vector<LieuGns> b;
+        try {
+            QSqlQuery q(db_);
+            q.setForwardOnly(true);
+            Prepare(q, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM %1 WHERE CODEPAYS = ? "
+                                      "ORDER BY CODEPAYS, NOM, NUM LIMIT ? OFFSET ?")
+                           .arg(table_));
+            q.addBindValue(code_);
+            q.addBindValue(TailleBloc);
+            q.addBindValue(n * TailleBloc);
+            Execute(q);
+            while (q.next())
+                b.push_back({LitTexte(q.value(0)), LitTexte(q.value(1)), LitTexte(q.value(2)), LitLogique(q.value(3)),
+                             LitLogique(q.value(4)), LitTexte(q.value(5))});
+        } catch (const ErreurBase& e) {
+            Journal("DbGridGns", e.texte());
+        }
+        return *blocs_.insert(n, std::move(b));
+    }
+
+    QSqlDatabase db_;
+    QString code_;
+    QString table_;
+    int total_ = 0;
+    mutable QHash<int, std::vector<LieuGns>> blocs_;
+};
+
+// ---------------------------------------------------------------- window
+
 TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QString& idPays, QWidget* parent)
-    : QDialog(parent), md_(md), gns_(gns), texte_(texte.trimmed())
+    : QDialog(parent), md_(md), gns_(gns), texte_(texte.trimmed()), idPaysInitial_(idPays.trimmed())
 {
     setObjectName(QStringLiteral("FmLieux"));
     setWindowTitle(QStringLiteral("Recherche d'un lieu"));
+    DefinirContexteAide(this, 114);
     auto* l = new QVBoxLayout(this);
-    auto* haut = new QFormLayout;
+
+    // Search text and countries.
+    auto* haut = new QGridLayout;
+    haut->addWidget(new QLabel(QStringLiteral("Rechercher :"), this), 0, 0);
     auto* lblTexte = new QLabel(texte_, this);
     lblTexte->setObjectName(QStringLiteral("LblRecherche"));
-    haut->addRow(QStringLiteral("Rechercher :"), lblTexte);
+    lblTexte->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    haut->addWidget(lblTexte, 0, 1, 1, 6);
+    auto* lblPays = new QLabel(QStringLiteral("Pays"), this);
+    haut->addWidget(lblPays, 1, 0);
     cbPays_ = new QComboBox(this);
     cbPays_->setObjectName(QStringLiteral("CbPays"));
-    haut->addRow(QStringLiteral("Pays"), cbPays_);
+    cbPays_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPays_->setMinimumContentsLength(30);
+    lblPays->setBuddy(cbPays_);
+    haut->addWidget(cbPays_, 1, 1);
+    btnsPays_[0] = Bouton("BtnPaysPremier", QStringLiteral("|<"), QStringLiteral("Premier pays"), this);
+    btnsPays_[1] = Bouton("BtnPaysPrecedent", QStringLiteral("<"), QStringLiteral("Pays précédent"), this);
+    btnsPays_[2] = Bouton("BtnPaysSuivant", QStringLiteral(">"), QStringLiteral("Pays suivant"), this);
+    btnsPays_[3] = Bouton("BtnPaysDernier", QStringLiteral(">|"), QStringLiteral("Dernier pays"), this);
+    for (int i = 0; i < 4; ++i) {
+        btnsPays_[i]->setMaximumWidth(btnsPays_[i]->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
+        haut->addWidget(btnsPays_[i], 1, 2 + i);
+    }
+    auto* atteindre = new QHBoxLayout;
+    auto* lblAtteindre = new QLabel(QStringLiteral("Atteindre"), this);
+    cbAtteindre_ = new QComboBox(this);
+    cbAtteindre_->setObjectName(QStringLiteral("CbAtteindre"));
+    cbAtteindre_->addItem(QString());
+    for (char c = 'A'; c <= 'Z'; ++c)
+        cbAtteindre_->addItem(QString(QLatin1Char(c)));
+    lblAtteindre->setBuddy(cbAtteindre_);
+    atteindre->addWidget(lblAtteindre);
+    atteindre->addWidget(cbAtteindre_);
+    haut->addLayout(atteindre, 1, 6);
+    haut->setColumnStretch(1, 1);
     l->addLayout(haut);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PgLieux"));
+
     // Own places.
     auto* pg = new QWidget(pages_);
+    pg->setObjectName(QStringLiteral("TsLieux"));
     auto* v = new QVBoxLayout(pg);
     auto* aller = new QHBoxLayout;
+    auto* lblAller = new QLabel(QStringLiteral("Aller à"), pg);
     edAllerA_ = new QLineEdit(pg);
     edAllerA_->setObjectName(QStringLiteral("EdAllerA"));
-    aller->addWidget(new QLabel(QStringLiteral("Aller à"), pg));
-    aller->addWidget(edAllerA_);
+    edAllerA_->setMaxLength(LongueurNomLieu);
+    lblAller->setBuddy(edAllerA_);
+    aller->addWidget(lblAller);
+    aller->addWidget(edAllerA_, 1);
     v->addLayout(aller);
-    lieux_ = new QSqlQueryModel(this);
+    lieux_ = new ModeleLieux(this);
     grille_ = Grille("DbGridLieux", pg);
     grille_->setModel(lieux_);
-    v->addWidget(grille_);
+    grille_->setItemDelegate(new DelegueLieux(grille_));
+    grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    const QFontMetrics fm = grille_->fontMetrics();
+    grille_->setColumnWidth(0, fm.horizontalAdvance(QString(24, QLatin1Char('M'))));
+    for (int c : {1, 2, 3, 4})
+        grille_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Longitude")) + 16);
+    v->addWidget(grille_, 1);
+    auto* nav = new QHBoxLayout;
+    btnsLieux_[0] = Bouton("BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier lieu"), pg);
+    btnsLieux_[1] = Bouton("BtnPrecedent", QStringLiteral("<"), QStringLiteral("Lieu précédent"), pg);
+    btnsLieux_[2] = Bouton("BtnSuivant", QStringLiteral(">"), QStringLiteral("Lieu suivant"), pg);
+    btnsLieux_[3] = Bouton("BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier lieu"), pg);
+    btnsLieux_[4] = Bouton("BtnInserer", QStringLiteral("+"), QStringLiteral("Insérer un lieu"), pg);
+    btnsLieux_[5] = Bouton("BtnSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer le lieu"), pg);
+    btnsLieux_[6] = Bouton("BtnModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier le lieu"), pg);
+    btnsLieux_[7] = Bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider les modifications"), pg);
+    btnsLieux_[8] = Bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"), pg);
+    for (QPushButton* b : btnsLieux_)
+        nav->addWidget(b);
+    nav->addStretch();
+    v->addLayout(nav);
+    recherche_ = new RechercheApprofondie(pg);
+    recherche_->DefinirListe(grille_, ModeleLieux::ColNom);
+    recherche_->DefinirTexte(texte_);
+    v->addWidget(recherche_);
     lblLieu_ = new QLabel(pg);
     lblLieu_->setObjectName(QStringLiteral("LblLieu"));
     v->addWidget(lblLieu_);
     btnOk_ = new QPushButton(QString::fromUtf8(TexteOk), pg);
     btnOk_->setObjectName(QStringLiteral("BtnOk"));
+    btnOk_->setAutoDefault(false);
     v->addWidget(btnOk_);
     pages_->addTab(pg, QStringLiteral("Kelvarinth"));
+
     // Atlas places.
     auto* pgGns = new QWidget(pages_);
+    pgGns->setObjectName(QStringLiteral("TsLieuxGns"));
     auto* vg = new QVBoxLayout(pgGns);
+    auto* ligneGns = new QHBoxLayout;
+    auto* lblPaysGns = new QLabel(QStringLiteral("Pays GNS"), pgGns);
+    cbPaysGns_ = new QComboBox(pgGns);
+    cbPaysGns_->setObjectName(QStringLiteral("CbPaysGns"));
+    cbPaysGns_->setEnabled(false);  // follows the country's GNS code
+    lblPaysGns->setBuddy(cbPaysGns_);
+    ligneGns->addWidget(lblPaysGns);
+    ligneGns->addWidget(cbPaysGns_, 1);
+    vg->addLayout(ligneGns);
     lblGns_ = new QLabel(pgGns);
     lblGns_->setObjectName(QStringLiteral("LblGns"));
     lblGns_->setWordWrap(true);
     vg->addWidget(lblGns_);
     auto* cherche = new QHBoxLayout;
+    auto* lblCherche = new QLabel(QStringLiteral("Aller à"), pgGns);
     edChercheGns_ = new QLineEdit(pgGns);
     edChercheGns_->setObjectName(QStringLiteral("EdChercheGns"));
-    edChercheGns_->setText(texte_);
-    cherche->addWidget(new QLabel(QStringLiteral("Aller à"), pgGns));
-    cherche->addWidget(edChercheGns_);
+    edChercheGns_->setMaxLength(LongueurNomGnsMax);
+    lblCherche->setBuddy(edChercheGns_);
+    cherche->addWidget(lblCherche);
+    cherche->addWidget(edChercheGns_, 1);
     vg->addLayout(cherche);
-    lieuxGns_ = new QStandardItemModel(0, 5, this);
-    lieuxGns_->setHorizontalHeaderLabels({QStringLiteral("NOM"), QStringLiteral("LATIT"), QStringLiteral("LATNORD"),
-                                          QStringLiteral("LONGT"), QStringLiteral("LONGEST")});
+    lieuxGns_ = new ModeleLieuxGns(this);
     grilleGns_ = Grille("DbGridGns", pgGns);
     grilleGns_->setModel(lieuxGns_);
-    vg->addWidget(grilleGns_);
+    grilleGns_->setColumnWidth(0, fm.horizontalAdvance(QString(24, QLatin1Char('M'))));
+    for (int c : {1, 2, 3})
+        grilleGns_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("LATNORD")) + 24);
+    vg->addWidget(grilleGns_, 1);
+    auto* navGns = new QHBoxLayout;
+    btnsGns_[0] = Bouton("BtnGnsPremier", QStringLiteral("|<"), QStringLiteral("Premier lieu"), pgGns);
+    btnsGns_[1] = Bouton("BtnGnsPrecedent", QStringLiteral("<"), QStringLiteral("Lieu précédent"), pgGns);
+    btnsGns_[2] = Bouton("BtnGnsSuivant", QStringLiteral(">"), QStringLiteral("Lieu suivant"), pgGns);
+    btnsGns_[3] = Bouton("BtnGnsDernier", QStringLiteral(">|"), QStringLiteral("Dernier lieu"), pgGns);
+    for (QPushButton* b : btnsGns_)
+        navGns->addWidget(b);
+    navGns->addStretch();
+    vg->addLayout(navGns);
     lblLieuGns_ = new QLabel(pgGns);
     lblLieuGns_->setObjectName(QStringLiteral("LblLieuGns"));
     vg->addWidget(lblLieuGns_);
     btnOkGns_ = new QPushButton(QString::fromUtf8(TexteOk), pgGns);
     btnOkGns_->setObjectName(QStringLiteral("BtnOkGns"));
+    btnOkGns_->setAutoDefault(false);
     vg->addWidget(btnOkGns_);
     pages_->addTab(pgGns, QStringLiteral("GNS"));
-    l->addWidget(pages_);
+    l->addWidget(pages_, 1);
 
-    auto* abandon = new QPushButton(QStringLiteral("Abandon"), this);
-    abandon->setObjectName(QStringLiteral("BtnAbandon"));
-    abandon->setToolTip(QStringLiteral("Fermer et ignorer les résultats"));
     auto* bas = new QHBoxLayout;
+    auto* aide = Bouton("BtnAide", QStringLiteral("Aide"), QString(), this);
+    btnAbandon_ = Bouton("BtnAbandon", QStringLiteral("Abandon"), QStringLiteral("Fermer et ignorer les résultats"), this);
+    bas->addWidget(aide);
     bas->addStretch();
-    bas->addWidget(abandon);
+    bas->addWidget(btnAbandon_);
     l->addLayout(bas);
-    resize(720, 560);
+    resize(760, 600);
 
-    try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdPays, Nom, Anglais, IdGNS FROM Pays ORDER BY Nom, IdPays"));
-        Execute(q);
-        while (q.next()) {
-            const QString anglais = LitTexte(q.value(2));
-            cbPays_->addItem(LitTexte(q.value(1)) + (anglais.isEmpty() ? QString() : QStringLiteral(" - ") + anglais),
-                             LitTexte(q.value(0)));
-            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(3)), Qt::UserRole + 1);
-        }
-    } catch (const ErreurBase& e) {
-        ErreurJournal(QStringLiteral("[TFmLieux.FormShow] ") + e.texte());
-    }
+    ChargerPays();
 
-    connect(cbPays_, &QComboBox::currentIndexChanged, this,
-            [this] { ChoisirPays(cbPays_->currentData().toString()); });
+    connect(cbPays_, &QComboBox::currentIndexChanged, this, [this] { ChoisirPays(cbPays_->currentData().toString()); });
+    connect(btnsPays_[0], &QPushButton::clicked, this, &TFmLieux::BtnPaysPremierClick);
+    connect(btnsPays_[1], &QPushButton::clicked, this, &TFmLieux::BtnPaysPrecedentClick);
+    connect(btnsPays_[2], &QPushButton::clicked, this, &TFmLieux::BtnPaysSuivantClick);
+    connect(btnsPays_[3], &QPushButton::clicked, this, &TFmLieux::BtnPaysDernierClick);
+    connect(cbAtteindre_, &QComboBox::activated, this, [this](int i) {
+        if (i > 0)
+            Atteindre(cbAtteindre_->itemText(i));
+    });
     connect(edAllerA_, &QLineEdit::textEdited, this, &TFmLieux::AllerA);
     connect(edAllerA_, &QLineEdit::editingFinished, edAllerA_, &QLineEdit::clear);
     connect(edChercheGns_, &QLineEdit::textEdited, this, &TFmLieux::ChercherGns);
@@ -146,115 +658,283 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
             [this](const QModelIndex& i) { ChoisirLieu(i.row()); });
     connect(grilleGns_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) { ChoisirLieuGns(i.row()); });
-    connect(grille_, &QTableView::doubleClicked, this, &TFmLieux::BtnOkClick);
+    connect(lieux_, &QAbstractItemModel::dataChanged, this, [this] { ChoisirLieu(LieuCourant()); });
+    connect(grille_, &QTableView::doubleClicked, this, [this] {
+        if (etat_ == Etat::Parcours)
+            BtnOkClick();
+    });
     connect(grilleGns_, &QTableView::doubleClicked, this, &TFmLieux::BtnOkGnsClick);
     connect(btnOk_, &QPushButton::clicked, this, &TFmLieux::BtnOkClick);
     connect(btnOkGns_, &QPushButton::clicked, this, &TFmLieux::BtnOkGnsClick);
-    connect(abandon, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnsLieux_[0], &QPushButton::clicked, this, &TFmLieux::BtnPremierClick);
+    connect(btnsLieux_[1], &QPushButton::clicked, this, &TFmLieux::BtnPrecedentClick);
+    connect(btnsLieux_[2], &QPushButton::clicked, this, &TFmLieux::BtnSuivantClick);
+    connect(btnsLieux_[3], &QPushButton::clicked, this, &TFmLieux::BtnDernierClick);
+    connect(btnsLieux_[4], &QPushButton::clicked, this, &TFmLieux::BtnInsererClick);
+    connect(btnsLieux_[5], &QPushButton::clicked, this, &TFmLieux::BtnSupprimerClick);
+    connect(btnsLieux_[6], &QPushButton::clicked, this, &TFmLieux::BtnModifierClick);
+    connect(btnsLieux_[7], &QPushButton::clicked, this, &TFmLieux::BtnValiderClick);
+    connect(btnsLieux_[8], &QPushButton::clicked, this, &TFmLieux::BtnAnnulerClick);
+    connect(btnsGns_[0], &QPushButton::clicked, this, &TFmLieux::BtnGnsPremierClick);
+    connect(btnsGns_[1], &QPushButton::clicked, this, &TFmLieux::BtnGnsPrecedentClick);
+    connect(btnsGns_[2], &QPushButton::clicked, this, &TFmLieux::BtnGnsSuivantClick);
+    connect(btnsGns_[3], &QPushButton::clicked, this, &TFmLieux::BtnGnsDernierClick);
+    connect(btnAbandon_, &QPushButton::clicked, this, &TFmLieux::reject);
+    connect(aide, &QPushButton::clicked, this, [] { OuvrirAide(114); });
+    connect(recherche_, &RechercheApprofondie::Commence, this, &TFmLieux::ActualiserBoutons);
+    connect(recherche_, &RechercheApprofondie::Termine, this, &TFmLieux::ActualiserBoutons);
+    lieux_->demandeEdition = [this](int ligne) {
+        if (etat_ != Etat::Parcours || ligne < 0)
+            return false;
+        ChoisirLieu(ligne);
+        BtnModifierClick();
+        return etat_ == Etat::Edition;
+    };
 
-    // The person's country, else the first one.
-    const int i = cbPays_->findData(idPays);
+    // Navigation waits for the opening step, which runs once the window is drawn.
+    timerOuverture_ = new QTimer(this);
+    timerOuverture_->setSingleShot(true);
+    timerOuverture_->setInterval(10);
+    connect(timerOuverture_, &QTimer::timeout, this, &TFmLieux::TimerOuvertureTimer);
+    ActualiserBoutons();
+
+    if (TFmReg().LireBooleen(reg::CleRacine, reg::FmLieuWsMax, false))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TFmLieux::~TFmLieux() = default;
+
+void TFmLieux::ChargerPays()
+{
+    QSignalBlocker b(cbPays_);
+    cbPays_->clear();
+    try {
+        QSqlQuery q(md_.Base());
+        q.setForwardOnly(true);
+        Prepare(q, QStringLiteral("SELECT IdPays, Nom, Anglais, IdGNS FROM Pays ORDER BY Nom, IdPays"));
+        Execute(q);
+        while (q.next()) {
+            const QString anglais = LitTexte(q.value(2));
+            cbPays_->addItem(LitTexte(q.value(1)) + (anglais.isEmpty() ? QString() : QStringLiteral(" - ") + anglais),
+                             LitTexte(q.value(0)));
+            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(3)), Qt::UserRole + 1);
+            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(1)), Qt::UserRole + 2);
+        }
+    } catch (const ErreurBase& e) {
+        Journal("FormCreate", e.texte());
+    }
+    cbPays_->setCurrentIndex(-1);
+    if (gns_ && gns_->Ouverte()) {
+        try {
+            for (const PaysGns& p : LitPaysGns(gns_->Base()))
+                cbPaysGns_->addItem(p.code + QStringLiteral(" - ") + p.nom, p.code);
+        } catch (const ErreurBase& e) {
+            Journal("FormCreate", e.texte());
+        }
+    }
+    cbPaysGns_->setCurrentIndex(-1);
+}
+
+void TFmLieux::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!ouvert_ && !timerOuverture_->isActive())
+        timerOuverture_->start();
+}
+
+void TFmLieux::Preparer() const
+{
+    // Callers that never show the window (tests, benchmarks) get the opened state at
+    // their first question, as the user would once the window is drawn.
+    if (!ouvert_)
+        const_cast<TFmLieux*>(this)->TimerOuvertureTimer();
+}
+
+void TFmLieux::TimerOuvertureTimer()
+{
+    if (ouvert_)
+        return;
+    timerOuverture_->stop();
+    ouvert_ = true;
+    // An unknown or missing country selects none: no country is handed back for it.
+    const int i = idPaysInitial_.isEmpty() ? -1 : cbPays_->findData(idPaysInitial_);
     {
         QSignalBlocker b(cbPays_);
-        cbPays_->setCurrentIndex(i >= 0 ? i : (cbPays_->count() > 0 ? 0 : -1));
+        cbPays_->setCurrentIndex(i);
     }
     ChoisirPays(cbPays_->currentData().toString());
 }
 
+QTableView* TFmLieux::GrilleLieux() const
+{
+    Preparer();
+    return grille_;
+}
+
+RechercheApprofondie* TFmLieux::Recherche() const
+{
+    Preparer();
+    return recherche_;
+}
+
 QString TFmLieux::PaysCourant() const
 {
-    return cbPays_->currentData().toString();
+    Preparer();
+    return cbPays_->currentIndex() < 0 ? QString() : cbPays_->currentData().toString();
 }
 
 int TFmLieux::NombreLieux() const
 {
+    Preparer();
     return lieux_->rowCount();
 }
 
 int TFmLieux::NombreLieuxGns() const
 {
+    Preparer();
     return lieuxGns_->rowCount();
 }
 
 int TFmLieux::LieuCourant() const
 {
+    Preparer();
     return grille_->currentIndex().row();
 }
 
 int TFmLieux::LieuGnsCourant() const
 {
+    Preparer();
     return grilleGns_->currentIndex().row();
 }
 
 QString TFmLieux::NomLieu(int ligne) const
 {
-    return lieux_->data(lieux_->index(ligne, 0)).toString();
+    Preparer();
+    return lieux_->LieuA(ligne).Nom;
 }
 
 QString TFmLieux::NomLieuGns(int ligne) const
 {
-    return lieuxGns_->data(lieuxGns_->index(ligne, 0)).toString();
+    Preparer();
+    return lieuxGns_->LieuA(ligne).nom;
+}
+
+bool TFmLieux::OkActif() const
+{
+    Preparer();
+    return btnOk_->isEnabled();
 }
 
 bool TFmLieux::OkGnsActif() const
 {
+    Preparer();
     return btnOkGns_->isEnabled();
 }
 
 QString TFmLieux::TexteGns() const
 {
+    Preparer();
     return lblGns_->text();
 }
 
+QString TFmLieux::TexteLieu() const
+{
+    Preparer();
+    return lblLieu_->text();
+}
+
+QString TFmLieux::TexteLieuGns() const
+{
+    Preparer();
+    return lblLieuGns_->text();
+}
+
+// ---------------------------------------------------------------- countries
+
 void TFmLieux::ChoisirPays(const QString& idPays)
 {
-    if (cbPays_->currentData().toString() != idPays) {
-        QSignalBlocker b(cbPays_);
-        cbPays_->setCurrentIndex(cbPays_->findData(idPays));
+    if (!ouvert_) {
+        idPaysInitial_ = idPays;
+        TimerOuvertureTimer();
+        return;
     }
+    if (etat_ != Etat::Parcours)
+        return;
+    if (cbPays_->currentData().toString() != idPays || idPays.isEmpty()) {
+        QSignalBlocker b(cbPays_);
+        cbPays_->setCurrentIndex(idPays.isEmpty() ? -1 : cbPays_->findData(idPays));
+    }
+    recherche_->Stopper();
     ChargerLieux();
     AllerA(texte_);
-
-    // The atlas list of this country only: a country without a code, or whose table is
-    // missing, shows an empty list.
-    lieuxGns_->removeRows(0, lieuxGns_->rowCount());
-    codeGns_.clear();
-    const QString code = cbPays_->currentData(Qt::UserRole + 1).toString();
-    if (!gns_ || !gns_->Ouverte())
-        lblGns_->setText(QStringLiteral("Base GNS non disponible : la recherche porte sur les lieux Kelvarinth."));
-    else if (code.isEmpty())
-        lblGns_->setText(QStringLiteral("Ce pays n'a pas de code GNS."));
-    else if (!gns_->OuvreTableLieux(code))
-        lblGns_->setText(QStringLiteral("Les lieux GNS de ce pays ne sont pas installés."));
-    else {
-        codeGns_ = code;
-        lblGns_->setText(QStringLiteral("Code GNS : ") + code);
-        ChercherGns(texte_);
-    }
+    OuvrirGns();
     ActualiserBoutons();
 }
 
+void TFmLieux::BtnPaysPremierClick()
+{
+    Preparer();
+    if (cbPays_->count() > 0)
+        cbPays_->setCurrentIndex(0);
+}
+
+void TFmLieux::BtnPaysPrecedentClick()
+{
+    Preparer();
+    if (cbPays_->currentIndex() > 0)
+        cbPays_->setCurrentIndex(cbPays_->currentIndex() - 1);
+}
+
+void TFmLieux::BtnPaysSuivantClick()
+{
+    Preparer();
+    if (cbPays_->currentIndex() + 1 < cbPays_->count())
+        cbPays_->setCurrentIndex(cbPays_->currentIndex() + 1);
+}
+
+void TFmLieux::BtnPaysDernierClick()
+{
+    Preparer();
+    if (cbPays_->count() > 0)
+        cbPays_->setCurrentIndex(cbPays_->count() - 1);
+}
+
+void TFmLieux::Atteindre(const QString& lettre)
+{
+    Preparer();
+    const QString l = lettre.trimmed();
+    if (!l.isEmpty() && etat_ == Etat::Parcours) {
+        for (int i = 0; i < cbPays_->count(); ++i)
+            if (cbPays_->itemData(i, Qt::UserRole + 2).toString().startsWith(l, Qt::CaseInsensitive)) {
+                cbPays_->setCurrentIndex(i);
+                break;
+            }
+    }
+    // The drop-down is a command, not a state: it clears itself.
+    cbAtteindre_->setCurrentIndex(0);
+}
+
+// ---------------------------------------------------------------- own places
+
 void TFmLieux::ChargerLieux()
 {
+    const QString pays = PaysCourant();
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT Nom, Latitude, CASE WHEN LatNord THEN 'Vrai' ELSE 'Faux' END, Longitude, "
-                                  "CASE WHEN LongEst THEN 'Vrai' ELSE 'Faux' END, Note FROM Lieu WHERE IdPays = ? "
-                                  "ORDER BY Nom, Latitude, Longitude, LatNord, LongEst"));
-        q.addBindValue(PaysCourant());
-        Execute(q);
-        lieux_->setQuery(std::move(q));
-        const char* titres[] = {"Nom", "Latitude", "Nord", "Longitude", "Est", "Note"};
-        for (int c = 0; c < 6; ++c)
-            lieux_->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titres[c]));
+        if (pays.isEmpty())
+            lieux_->Vider();
+        else
+            lieux_->Charger(md_.Base(), pays);
     } catch (const ErreurBase& e) {
-        ErreurJournal(QStringLiteral("[TFmLieux.ChargerLieux] ") + e.texte());
-        lieux_->clear();
+        Journal("ChargerLieux", e.texte());
+        lieux_->Vider();
     }
 }
 
 void TFmLieux::AllerA(const QString& texte)
 {
+    Preparer();
+    if (etat_ != Etat::Parcours)
+        return;
     if (lieux_->rowCount() == 0) {
         ChoisirLieu(-1);
         return;
@@ -266,125 +946,487 @@ void TFmLieux::AllerA(const QString& texte)
     if (!cherche.isEmpty()) {
         try {
             QSqlQuery q(md_.Base());
+            q.setForwardOnly(true);
             Prepare(q, QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = ? AND Nom < ?"));
-            q.addBindValue(PaysCourant());
+            q.addBindValue(ValeurAlpha(PaysCourant(), 4));
             q.addBindValue(cherche);
             Execute(q);
             ligne = q.next() ? q.value(0).toInt() : 0;
         } catch (const ErreurBase& e) {
-            ErreurJournal(QStringLiteral("[TFmLieux.AllerA] ") + e.texte());
+            Journal("EdAllerAChange", e.texte());
         }
-        while (ligne >= lieux_->rowCount() && lieux_->canFetchMore())
-            lieux_->fetchMore();
+        while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
+            lieux_->fetchMore({});
         if (ligne >= lieux_->rowCount() || !NomLieu(ligne).startsWith(cherche))
             ligne = 0;
     }
     ChoisirLieu(ligne);
 }
 
-void TFmLieux::ChercherGns(const QString& texte)
-{
-    lieuxGns_->removeRows(0, lieuxGns_->rowCount());
-    if (codeGns_.isEmpty() || !gns_) {
-        ActualiserBoutons();
-        return;
-    }
-    try {
-        // Typed text takes the form of the atlas names ("Saint-Étienne" -> "ST ETIENNE").
-        auto lieux = LieuxGnsCommencantPar(gns_->Base(), codeGns_, NomRechercheLieu(texte));
-        if (lieux.empty())
-            lieux = LieuxGnsCommencantPar(gns_->Base(), codeGns_, QString());
-        for (const LieuGns& g : lieux)
-            lieuxGns_->appendRow({new QStandardItem(g.nom), new QStandardItem(g.latitude),
-                                  new QStandardItem(Booleen(g.latNord)), new QStandardItem(g.longitude),
-                                  new QStandardItem(Booleen(g.longEst))});
-    } catch (const ErreurBase& e) {
-        ErreurJournal(QStringLiteral("[TFmLieux.ChercherGns] ") + e.texte());
-    }
-    ChoisirLieuGns(lieuxGns_->rowCount() > 0 ? 0 : -1);
-}
-
 void TFmLieux::ChoisirLieu(int ligne)
 {
-    if (grille_->currentIndex().row() != ligne) {
+    if (ligne >= lieux_->rowCount())
+        ligne = lieux_->rowCount() - 1;
+    if (grille_->currentIndex().row() != ligne || ligne < 0) {
         QSignalBlocker b(grille_->selectionModel());
-        grille_->setCurrentIndex(lieux_->index(ligne, 0));
-        grille_->selectRow(ligne);
-        if (ligne >= 0)
-            grille_->scrollTo(lieux_->index(ligne, 0));
+        const QModelIndex i = lieux_->index(ligne, std::max(grille_->currentIndex().column(), 0));
+        grille_->setCurrentIndex(i);
+        if (ligne >= 0) {
+            grille_->selectRow(ligne);
+            grille_->scrollTo(i);
+        } else {
+            grille_->clearSelection();
+        }
     }
-    lblLieu_->setText(ligne < 0 ? QString()
-                                : Nomlatlong(NomLieu(ligne), lieux_->data(lieux_->index(ligne, 1)).toString(),
-                                             lieux_->data(lieux_->index(ligne, 3)).toString(),
-                                             lieux_->data(lieux_->index(ligne, 2)).toString() == QLatin1String("Vrai"),
-                                             lieux_->data(lieux_->index(ligne, 4)).toString() == QLatin1String("Vrai")));
+    if (ligne < 0) {
+        lblLieu_->clear();
+    } else {
+        const Lieu l = lieux_->LieuA(ligne);
+        lblLieu_->setText(Nomlatlong(l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst));
+    }
     ActualiserBoutons();
+}
+
+void TFmLieux::BtnPremierClick()
+{
+    Preparer();
+    if (etat_ == Etat::Parcours && lieux_->rowCount() > 0)
+        ChoisirLieu(0);
+}
+
+void TFmLieux::BtnPrecedentClick()
+{
+    Preparer();
+    if (etat_ == Etat::Parcours && LieuCourant() > 0)
+        ChoisirLieu(LieuCourant() - 1);
+}
+
+void TFmLieux::BtnSuivantClick()
+{
+    Preparer();
+    if (etat_ != Etat::Parcours)
+        return;
+    const int suivante = LieuCourant() + 1;
+    while (suivante >= lieux_->rowCount() && lieux_->canFetchMore({}))
+        lieux_->fetchMore({});
+    if (suivante < lieux_->rowCount())
+        ChoisirLieu(suivante);
+}
+
+void TFmLieux::BtnDernierClick()
+{
+    Preparer();
+    if (etat_ != Etat::Parcours)
+        return;
+    while (lieux_->canFetchMore({}))
+        lieux_->fetchMore({});
+    if (lieux_->rowCount() > 0)
+        ChoisirLieu(lieux_->rowCount() - 1);
+}
+
+void TFmLieux::BtnInsererClick()
+{
+    Preparer();
+    if (etat_ != Etat::Parcours || PaysCourant().isEmpty())
+        return;
+    recherche_->Stopper();
+    // A new place is north and east and takes the search text as its name.
+    Lieu l = md_.NouveauLieu();
+    l.Nom = texte_.toUpper().left(LongueurNomLieu);
+    l.LatNord = true;
+    l.LongEst = true;
+    l.IdPays = PaysCourant();
+    const int ligne = std::max(LieuCourant(), 0);
+    lieux_->Inserer(ligne, l);
+    etat_ = Etat::Insertion;
+    ChoisirLieu(ligne);
+    EtatModifie();
+}
+
+void TFmLieux::BtnModifierClick()
+{
+    Preparer();
+    if (etat_ != Etat::Parcours || LieuCourant() < 0)
+        return;
+    recherche_->Stopper();
+    lieux_->Editer(LieuCourant());
+    etat_ = Etat::Edition;
+    EtatModifie();
+}
+
+bool TFmLieux::SaisirLieu(int colonne, const QString& valeur)
+{
+    Preparer();
+    const int ligne = etat_ == Etat::Parcours ? LieuCourant() : lieux_->LigneTampon();
+    if (ligne < 0)
+        return false;
+    return lieux_->setData(lieux_->index(ligne, colonne), valeur, Qt::EditRole);
+}
+
+bool TFmLieux::BtnValiderClick()
+{
+    Preparer();
+    if (etat_ == Etat::Parcours)
+        return false;
+    // An editor still open hands its value over first.
+    if (QWidget* f = QApplication::focusWidget(); f && grille_->isAncestorOf(f))
+        grille_->setFocus();
+    Lieu l = lieux_->Tampon();
+    l.Nom = l.Nom.trimmed();
+    l.IdPays = PaysCourant();
+    QString erreur = l.Nom.isEmpty() ? QStringLiteral("Le nom du lieu est obligatoire.") : ErreurLatitude(l.Latitude);
+    if (erreur.isEmpty())
+        erreur = ErreurLongitude(l.Longitude);
+    if (!erreur.isEmpty()) {
+        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    }
+    try {
+        if (etat_ == Etat::Insertion) {
+            if (!md_.AjouteLieu(l))  // upper case, duplicate key message
+                return false;
+        } else {
+            l.Nom = QLocale().toUpper(l.Nom);
+            const qint64 cle = lieux_->CleTampon();
+            const bool ok = md_.Poste(Curseur::TbLieu, [&] {
+                QSqlQuery q(md_.Base());
+                Prepare(q, QStringLiteral("UPDATE Lieu SET Nom = ?, Latitude = ?, Longitude = ?, LatNord = ?, "
+                                          "LongEst = ?, Note = ? WHERE rowid = ?"));
+                q.addBindValue(ValeurAlpha(l.Nom, LongueurNomLieu));
+                q.addBindValue(ValeurAlpha(l.Latitude, 4));
+                q.addBindValue(ValeurAlpha(l.Longitude, 5));
+                q.addBindValue(ValeurLogique(l.LatNord));
+                q.addBindValue(ValeurLogique(l.LongEst));
+                q.addBindValue(ValeurAlpha(l.Note, LongueurNoteLieu));
+                q.addBindValue(cle);
+                Execute(q);
+            });
+            if (!ok)
+                return false;
+        }
+    } catch (const ErreurBase& e) {
+        Journal("DbGridLieuxPost", e.texte());
+        return false;
+    }
+    etat_ = Etat::Parcours;
+    ChargerLieux();
+    // Back on the posted place: its rank in the key order.
+    int ligne = 0;
+    try {
+        QSqlQuery q(md_.Base());
+        q.setForwardOnly(true);
+        Prepare(q, QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = ? AND "
+                                  "(Nom, Latitude, Longitude, LatNord, LongEst) < (?, ?, ?, ?, ?)"));
+        q.addBindValue(ValeurAlpha(l.IdPays, 4));
+        q.addBindValue(ValeurAlpha(l.Nom, LongueurNomLieu));
+        q.addBindValue(ValeurAlpha(l.Latitude, 4));
+        q.addBindValue(ValeurAlpha(l.Longitude, 5));
+        q.addBindValue(ValeurLogique(l.LatNord));
+        q.addBindValue(ValeurLogique(l.LongEst));
+        Execute(q);
+        ligne = q.next() ? q.value(0).toInt() : 0;
+    } catch (const ErreurBase& e) {
+        Journal("DbGridLieuxPost", e.texte());
+    }
+    while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
+        lieux_->fetchMore({});
+    ChoisirLieu(lieux_->rowCount() > 0 ? std::min(ligne, lieux_->rowCount() - 1) : -1);
+    EtatModifie();
+    return true;
+}
+
+void TFmLieux::BtnAnnulerClick()
+{
+    Preparer();
+    if (etat_ == Etat::Parcours)
+        return;
+    const int ligne = lieux_->LigneTampon();
+    const bool insertion = etat_ == Etat::Insertion;
+    lieux_->Abandonner();
+    etat_ = Etat::Parcours;
+    ChoisirLieu(insertion ? std::min(ligne, lieux_->rowCount() - 1) : ligne);
+    EtatModifie();
+}
+
+void TFmLieux::BtnSupprimerClick()
+{
+    Preparer();
+    const int ligne = LieuCourant();
+    if (etat_ != Etat::Parcours || ligne < 0)
+        return;
+    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
+        != ReponseMessage::Oui)
+        return;
+    recherche_->Stopper();
+    try {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("DELETE FROM Lieu WHERE rowid = ?"));
+        q.addBindValue(lieux_->Cle(ligne));
+        Execute(q);
+    } catch (const ErreurBase& e) {
+        Journal("DbGridLieuxDelete", e.texte());
+        return;
+    }
+    ChargerLieux();
+    while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
+        lieux_->fetchMore({});
+    ChoisirLieu(std::min(ligne, lieux_->rowCount() - 1));
+}
+
+bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QString& longitude, bool nord, bool est)
+{
+    Preparer();
+    if (etat_ != Etat::Parcours)
+        return false;
+    BtnInsererClick();
+    if (etat_ != Etat::Insertion)
+        return false;
+    const bool saisi = (nom.trimmed().isEmpty() || SaisirLieu(ModeleLieux::ColNom, nom))
+                       && SaisirLieu(ModeleLieux::ColLatitude, latitude) && SaisirLieu(ModeleLieux::ColLongitude, longitude)
+                       && SaisirLieu(ModeleLieux::ColNord, Booleen(nord)) && SaisirLieu(ModeleLieux::ColEst, Booleen(est));
+    if (saisi && BtnValiderClick())
+        return true;
+    BtnAnnulerClick();
+    return false;
+}
+
+// ---------------------------------------------------------------- atlas places
+
+void TFmLieux::OuvrirGns()
+{
+    // Only this country's atlas list: a country without a code, or whose table is
+    // missing, shows an empty list.
+    codeGns_.clear();
+    lieuxGns_->Fermer();
+    {
+        QSignalBlocker b(cbPaysGns_);
+        cbPaysGns_->setCurrentIndex(-1);
+    }
+    const QString code = cbPays_->currentIndex() < 0 ? QString() : cbPays_->currentData(Qt::UserRole + 1).toString();
+    if (!gns_ || !gns_->Ouverte()) {
+        lblGns_->setText(QStringLiteral("Base GNS non disponible : la recherche porte sur les lieux Kelvarinth."));
+    } else if (code.isEmpty()) {
+        lblGns_->setText(cbPays_->currentIndex() < 0 ? QString() : QStringLiteral("Ce pays n'a pas de code GNS."));
+    } else {
+        {
+            QSignalBlocker b(cbPaysGns_);
+            cbPaysGns_->setCurrentIndex(cbPaysGns_->findData(code));
+        }
+        bool ouvert = false;
+        if (gns_->OuvreTableLieux(code)) {
+            try {
+                lieuxGns_->Ouvrir(gns_->Base(), code);
+                ouvert = true;
+            } catch (const ErreurBase& e) {
+                Journal("OuvrirGns", e.texte());
+            }
+        }
+        if (ouvert) {
+            codeGns_ = code;
+            lblGns_->setText(QStringLiteral("Code GNS : ") + code);
+        } else {
+            lblGns_->setText(QStringLiteral("Les lieux GNS de ce pays ne sont pas installés."));
+        }
+    }
+    if (codeGns_.isEmpty())
+        AllerLigneGns(-1);
+    else
+        ChercherGns(texte_);
+}
+
+void TFmLieux::ChercherGns(const QString& texte)
+{
+    Preparer();
+    if (codeGns_.isEmpty()) {
+        AllerLigneGns(-1);
+        return;
+    }
+    int ligne = -1;
+    try {
+        // Typed text takes the form of the atlas names ("Saint-Étienne" -> "ST ETIENNE").
+        const QString debut = NomRechercheLieu(texte);
+        if (!debut.isEmpty())
+            ligne = lieuxGns_->PremiereLigneCommencantPar(debut);
+    } catch (const ErreurBase& e) {
+        Journal("ChercherGns", e.texte());
+    }
+    AllerLigneGns(ligne >= 0 ? ligne : (lieuxGns_->rowCount() > 0 ? 0 : -1));
+}
+
+void TFmLieux::AllerLigneGns(int ligne)
+{
+    QSignalBlocker b(grilleGns_->selectionModel());
+    const QModelIndex i = lieuxGns_->index(ligne, 0);
+    grilleGns_->setCurrentIndex(i);
+    if (ligne >= 0) {
+        grilleGns_->selectRow(ligne);
+        grilleGns_->scrollTo(i, QAbstractItemView::PositionAtTop);
+    } else {
+        grilleGns_->clearSelection();
+    }
+    b.unblock();
+    ChoisirLieuGns(ligne);
 }
 
 void TFmLieux::ChoisirLieuGns(int ligne)
 {
+    if (ligne >= lieuxGns_->rowCount())
+        ligne = lieuxGns_->rowCount() - 1;
     if (grilleGns_->currentIndex().row() != ligne) {
         QSignalBlocker b(grilleGns_->selectionModel());
         grilleGns_->setCurrentIndex(lieuxGns_->index(ligne, 0));
-        grilleGns_->selectRow(ligne);
+        if (ligne >= 0)
+            grilleGns_->selectRow(ligne);
     }
-    const auto t = [this, ligne](int c) { return lieuxGns_->data(lieuxGns_->index(ligne, c)).toString(); };
-    lblLieuGns_->setText(ligne < 0 ? QString()
-                                   : Nomlatlong(t(0), t(1), t(3), t(2) == QLatin1String("Vrai"),
-                                                t(4) == QLatin1String("Vrai")));
+    if (ligne < 0) {
+        lblLieuGns_->clear();
+    } else {
+        const LieuGns g = lieuxGns_->LieuA(ligne);
+        lblLieuGns_->setText(Nomlatlong(g.nom, g.latitude, g.longitude, g.latNord, g.longEst));
+    }
+    ActualiserBoutons();
+}
+
+void TFmLieux::BtnGnsPremierClick()
+{
+    Preparer();
+    if (lieuxGns_->rowCount() > 0)
+        AllerLigneGns(0);
+}
+
+void TFmLieux::BtnGnsPrecedentClick()
+{
+    Preparer();
+    if (LieuGnsCourant() > 0)
+        AllerLigneGns(LieuGnsCourant() - 1);
+}
+
+void TFmLieux::BtnGnsSuivantClick()
+{
+    Preparer();
+    if (LieuGnsCourant() + 1 < lieuxGns_->rowCount())
+        AllerLigneGns(LieuGnsCourant() + 1);
+}
+
+void TFmLieux::BtnGnsDernierClick()
+{
+    Preparer();
+    if (lieuxGns_->rowCount() > 0)
+        AllerLigneGns(lieuxGns_->rowCount() - 1);
+}
+
+// ---------------------------------------------------------------- state and result
+
+void TFmLieux::EtatModifie()
+{
+    if (etat_ == Etat::Parcours) {
+        grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    } else {
+        grille_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        const int ligne = lieux_->LigneTampon();
+        const int colonne = etat_ == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(grille_->currentIndex().column(), 0);
+        if (isVisible() && ligne >= 0) {
+            grille_->setCurrentIndex(lieux_->index(ligne, colonne));
+            grille_->setFocus();
+            grille_->edit(lieux_->index(ligne, colonne));
+        }
+    }
     ActualiserBoutons();
 }
 
 void TFmLieux::ActualiserBoutons()
 {
-    btnOk_->setEnabled(LieuCourant() >= 0);
-    btnOkGns_->setEnabled(!codeGns_.isEmpty() && LieuGnsCourant() >= 0);
+    const bool parcours = etat_ == Etat::Parcours;
+    const bool navigation = ouvert_ && parcours;
+    const bool cherche = recherche_->EnCours();
+    cbPays_->setEnabled(navigation && !cherche);
+    cbAtteindre_->setEnabled(navigation && !cherche);
+    const int pays = cbPays_->currentIndex();
+    btnsPays_[0]->setEnabled(navigation && !cherche && cbPays_->count() > 0);
+    btnsPays_[1]->setEnabled(navigation && !cherche && pays > 0);
+    btnsPays_[2]->setEnabled(navigation && !cherche && pays + 1 < cbPays_->count());
+    btnsPays_[3]->setEnabled(navigation && !cherche && cbPays_->count() > 0);
+    edAllerA_->setEnabled(navigation && !cherche);
+    recherche_->setEnabled(navigation);
+
+    const int ligne = grille_->currentIndex().row();
+    const bool lieu = ligne >= 0;
+    for (int i = 0; i < 4; ++i)
+        btnsLieux_[i]->setEnabled(navigation && !cherche && lieux_->rowCount() > 0);
+    btnsLieux_[4]->setEnabled(navigation && !cherche && pays >= 0);
+    btnsLieux_[5]->setEnabled(navigation && !cherche && lieu);
+    btnsLieux_[6]->setEnabled(navigation && !cherche && lieu);
+    btnsLieux_[7]->setEnabled(!parcours);
+    btnsLieux_[8]->setEnabled(!parcours);
+    btnOk_->setEnabled(navigation && !cherche && lieu);
+
+    const bool gns = ouvert_ && !codeGns_.isEmpty() && lieuxGns_->rowCount() > 0;
+    edChercheGns_->setEnabled(ouvert_ && !codeGns_.isEmpty());
+    for (QPushButton* b : btnsGns_)
+        b->setEnabled(gns);
+    btnOkGns_->setEnabled(gns && grilleGns_->currentIndex().row() >= 0 && parcours);
 }
 
 void TFmLieux::BtnOkClick()
 {
     const int r = LieuCourant();
-    if (r < 0)
+    if (r < 0 || etat_ != Etat::Parcours)
         return;
-    const auto t = [this, r](int c) { return lieux_->data(lieux_->index(r, c)).toString(); };
-    resultat_ = {PaysCourant(), t(0), t(1), t(3), t(2) == QLatin1String("Vrai"), t(4) == QLatin1String("Vrai")};
+    const Lieu l = lieux_->LieuA(r);
+    resultat_ = {PaysCourant(), l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst};
+    Enregistrer();
     accept();
 }
 
 void TFmLieux::BtnOkGnsClick()
 {
     const int r = LieuGnsCourant();
-    if (r < 0 || codeGns_.isEmpty())
+    if (r < 0 || codeGns_.isEmpty() || etat_ != Etat::Parcours)
         return;
-    const auto t = [this, r](int c) { return lieuxGns_->data(lieuxGns_->index(r, c)).toString(); };
-    resultat_ = {PaysCourant(), t(0), t(1), t(3), t(2) == QLatin1String("Vrai"), t(4) == QLatin1String("Vrai")};
+    const LieuGns g = lieuxGns_->LieuA(r);
+    resultat_ = {PaysCourant(), g.nom, g.latitude, g.longitude, g.latNord, g.longEst};
+    Enregistrer();
     accept();
 }
 
-bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QString& longitude, bool nord, bool est)
+bool TFmLieux::PeutFermer()
 {
-    const QString erreur = ErreurLatitude(latitude).isEmpty() ? ErreurLongitude(longitude) : ErreurLatitude(latitude);
-    if (!erreur.isEmpty()) {
-        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
+    if (etat_ == Etat::Parcours)
+        return true;
+    QApplication::beep();
+    MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    return false;
+}
+
+void TFmLieux::Enregistrer()
+{
+    if (enregistre_)
+        return;
+    enregistre_ = true;
+    recherche_->Stopper();
+    const TFmReg reg;
+    if (isMaximized())
+        reg.EcrireBooleen(reg::CleRacine, reg::FmLieuWsMax, true);
+    else
+        reg.SupprimerValeur(reg::CleRacine, reg::FmLieuWsMax);
+}
+
+void TFmLieux::reject()
+{
+    if (!PeutFermer())
+        return;
+    Enregistrer();
+    QDialog::reject();
+}
+
+void TFmLieux::closeEvent(QCloseEvent* e)
+{
+    if (!PeutFermer()) {
+        e->ignore();
+        return;
     }
-    Lieu lieu = md_.NouveauLieu();
-    lieu.Nom = nom.trimmed().isEmpty() ? texte_ : nom.trimmed();
-    lieu.Latitude = latitude;
-    lieu.Longitude = longitude;
-    lieu.LatNord = nord;
-    lieu.LongEst = est;
-    lieu.IdPays = PaysCourant();
-    try {
-        if (!md_.AjouteLieu(lieu))
-            return false;
-    } catch (const ErreurBase& e) {
-        ErreurJournal(QStringLiteral("[TFmLieux.AjouterLieu] ") + e.texte());
-        return false;
-    }
-    ChargerLieux();
-    AllerA(lieu.Nom);
-    return true;
+    Enregistrer();
+    QDialog::closeEvent(e);
 }
 
 } // namespace kelvarinth

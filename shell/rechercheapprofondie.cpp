@@ -108,27 +108,28 @@ void RechercheApprofondie::Demarrer(int ligne)
             }
     }
     modele_ = vue_->model();
+    remiseAZero_ = connect(modele_, &QAbstractItemModel::modelAboutToBeReset, this, &RechercheApprofondie::Interrompre);
     ligne_ = std::max(ligne, 0);
     trouve_ = false;
     enCours_ = true;
     ActualiserBoutons();
     pas_->start();
+    emit Commence();
 }
 
 void RechercheApprofondie::Pas()
 {
-    // The list was changed under the walk (another country, another model): stop there.
     if (!vue_ || !modele_ || vue_->model() != modele_) {
-        pas_->stop();
-        enCours_ = false;
-        ActualiserBoutons();
-        emit Termine(false);
+        Interrompre();
         return;
     }
     QAbstractItemModel* m = modele_;
     for (int n = 0; n < LignesParPas; ++n, ++ligne_) {
-        while (ligne_ >= m->rowCount() && m->canFetchMore({}))
+        // A model that says it has more but gives nothing is taken as at its end.
+        for (int avant = -1; ligne_ >= m->rowCount() && m->rowCount() != avant && m->canFetchMore({});) {
+            avant = m->rowCount();
             m->fetchMore({});
+        }
         if (ligne_ >= m->rowCount()) {
             MessageJournal(QString::fromUtf8(MsgAucuneCorrespondance), TypeMessage::Information, BoutonsMessage::Ok);
             Finir(false, m->rowCount() > 0 ? 0 : -1);
@@ -151,9 +152,23 @@ void RechercheApprofondie::Stopper()
     Finir(false, ligne);
 }
 
+// The list was changed under the walk (another country, another model): its rows are
+// no longer the ones walked, so no row is made current.
+void RechercheApprofondie::Interrompre()
+{
+    if (!enCours_)
+        return;
+    pas_->stop();
+    disconnect(remiseAZero_);
+    enCours_ = false;
+    ActualiserBoutons();
+    emit Termine(false);
+}
+
 void RechercheApprofondie::Finir(bool trouve, int ligneCourante)
 {
     pas_->stop();
+    disconnect(remiseAZero_);
     enCours_ = false;
     trouve_ = trouve;
     RendreCourante(ligneCourante);

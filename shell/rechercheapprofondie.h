@@ -56,6 +56,7 @@ public slots:
     void Stopper();
 
 signals:
+    void Commence();
     void LigneTrouvee(int ligne);
     void Termine(bool trouve);
 
@@ -63,12 +64,15 @@ private:
     void Demarrer(int ligne);
     void Pas();
     void Finir(bool trouve, int ligneCourante);
+    // The walked list was replaced: the walk ends without a current row of its own.
+    void Interrompre();
     void RendreCourante(int ligne);
     void ActualiserBoutons();
     void TexteModifie(const QString& texte);
 
     QPointer<QTableView> vue_;
     QPointer<QAbstractItemModel> modele_;  // the model being walked
+    QMetaObject::Connection remiseAZero_;  // its reset ends the walk
     int colonne_ = 0;
     QLineEdit* edRecherche_;
     QPushButton* btnChercher_;
