@@ -5,6 +5,7 @@
 #include "data/mdastro.h"
 #include "data/records.h"
 #include "settings/messages.h"
+#include "shell/aide.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,6 +56,8 @@ TFmClassification::TFmClassification(TMdAstro& md, QWidget* parent) : QDialog(pa
     connect(bouton("BtnSupprimer", QStringLiteral("Supprimer")), &QPushButton::clicked, this,
             &TFmClassification::BtnSupprimerClick);
     boutons->addStretch();
+    DefinirContexteAide(this, 102);
+    connect(bouton("BtnAide", QStringLiteral("Aide")), &QPushButton::clicked, this, [] { OuvrirAide(102); });
     connect(bouton("BtnFermer", QStringLiteral("Fermer")), &QPushButton::clicked, this, &QDialog::accept);
     l->addLayout(boutons);
     connect(grille_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFmClassification::TrierPar);

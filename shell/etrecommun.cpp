@@ -4,8 +4,11 @@
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
 #include "data/records.h"
+#include "shell/aide.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QWidget>
@@ -39,6 +42,11 @@ QString ErreurCoordonnee(const QString& chiffres, int longueur, int degresMax, c
                               .arg(nom)
                               .arg(longueur)
                               .arg(degresMax);
+    if (chiffres.trimmed().isEmpty())
+        return QStringLiteral("%1 manquante : %2 chiffres attendus, degrés de 0 à %3, minutes de 0 à 59.")
+            .arg(nom)
+            .arg(longueur)
+            .arg(degresMax);
     if (!dm || dm->second > 59 || dm->first > degresMax || (dm->first == degresMax && dm->second > 0))
         return regle;
     return {};
@@ -55,6 +63,17 @@ int ExecuterDialogue(QDialog& d)
     if (Executeur())
         return Executeur()(d);
     return d.exec();
+}
+
+QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contexte)
+{
+    QPushButton* aide = boutons->addButton(QStringLiteral("Aide"), QDialogButtonBox::HelpRole);
+    aide->setObjectName(QStringLiteral("BtnAide"));
+    aide->setAutoDefault(false);
+    DefinirContexteAide(d, contexte);
+    // The dialog's context at the click: a derived window may have changed it.
+    QObject::connect(aide, &QPushButton::clicked, d, [d] { OuvrirAide(ContexteAide(d)); });
+    return aide;
 }
 
 Secondes SecondesDepuisQDateTime(const QDateTime& t)

@@ -12,6 +12,8 @@
 #include <optional>
 
 class QDialog;
+class QDialogButtonBox;
+class QPushButton;
 class QWidget;
 
 namespace kelvarinth {
@@ -26,6 +28,10 @@ namespace kelvarinth {
 using ExecuteurDialogue = std::function<int(QDialog&)>;
 void DefinirExecuteurDialogue(ExecuteurDialogue e);
 int ExecuterDialogue(QDialog& d);
+
+// Adds the "Aide" button that opens the dialog's help topic, and gives the dialog that
+// context (also for F1; DefinirContexteAide on the dialog changes both).
+QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contexte);
 
 // Wall-clock date-times (Qt::UTC timeSpec, data/fieldtypes.h) and seconds from 30/12/1899.
 Secondes SecondesDepuisQDateTime(const QDateTime& t);

@@ -9,6 +9,7 @@
 #include "settings/fmreg.h"
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
+#include "shell/aide.h"
 #include "shell/etrecommun.h"
 #include "shell/lieux.h"
 #include "shell/tempsuniversel.h"
@@ -124,6 +125,7 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     auto* lblFormat = new QLabel(
         (FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue()).toLower(), gbDates);
     lblFormat->setObjectName(QStringLiteral("LblFormatDate"));
+    DefinirContexteAide(lblFormat, 63);
     fDates->addWidget(new QLabel(QStringLiteral("Format :"), gbDates), 0, 0);
     fDates->addWidget(lblFormat, 0, 1);
     edTpsLegal_ = Champ("EdTpsLegal", 19, gbDates);
@@ -139,12 +141,15 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     edTpsUniversel_ = Champ("EdTpsUniversel", 19, gbDates);
     auto* lblTU = new QLabel(QStringLiteral("Temps universel"), gbDates);
     lblTU->setObjectName(QStringLiteral("LblTpsUniversel"));
+    DefinirContexteAide(lblTU, 123);
+    DefinirContexteAide(edTpsUniversel_, 123);
     fDates->addWidget(lblTU, 4, 0);
     fDates->addWidget(edTpsUniversel_, 4, 1);
     fDates->addWidget(CreerSix(tu_, "TU"), 5, 0, 1, 2);
     btnEffacerTU_ = Bouton("BtnEffacerTU", QStringLiteral("Effacer l'heure TU"), gbDates);
     lblJourJulien_ = new QLabel(gbDates);
     lblJourJulien_->setObjectName(QStringLiteral("LblJourJulien"));
+    DefinirContexteAide(lblJourJulien_, 64);
     auto* bt = new QHBoxLayout;
     bt->addWidget(btnEffacerTU_);
     bt->addWidget(new QLabel(QStringLiteral("Jour julien :"), gbDates));

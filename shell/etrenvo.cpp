@@ -32,6 +32,13 @@ TFmEtreNvo::TFmEtreNvo(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     ok->setObjectName(QStringLiteral("BtnValider"));
     QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     annuler->setObjectName(QStringLiteral("BtnAnnuler"));
+    // Return confirms the field being typed (a coordinate is checked when left), never
+    // the whole person: posting takes the button.
+    for (QPushButton* b : {ok, annuler}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    AjouterBoutonAide(this, boutons, 125);
     connect(ok, &QPushButton::clicked, this, &TFmEtreNvo::BtnValiderClick);
     connect(annuler, &QPushButton::clicked, this, &TFmEtreNvo::BtnAnnulerClick);
     l->addWidget(boutons);

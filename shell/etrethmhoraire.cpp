@@ -4,6 +4,7 @@
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
 #include "settings/messages.h"
+#include "shell/aide.h"
 #include "shell/etrefiche.h"
 
 #include <QSqlQuery>
@@ -25,6 +26,7 @@ TFmEtreThmHoraire::TFmEtreThmHoraire(TMdAstro& md, QWidget* parent) : TFmEtreNvo
 {
     setObjectName(QStringLiteral("FmEtreThmHoraire"));
     setWindowTitle(QStringLiteral("Nouveau thème horaire"));
+    DefinirContexteAide(this, 2009);
 }
 
 void TFmEtreThmHoraire::Preparer()

@@ -65,6 +65,10 @@ TFmHeureLocaleTU::TFmHeureLocaleTU(const ConversionTU& c, QWidget* parent) : QDi
     auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     boutons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BtnOk"));
     boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    boutons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnAnnuler"));
+    for (QAbstractButton* b : boutons->buttons())
+        b->setIcon(QIcon());
+    AjouterBoutonAide(this, boutons, 66);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(boutons);

@@ -175,6 +175,7 @@ TFmTempsUniversel::TFmTempsUniversel(const ConversionTU& conversion, QWidget* pa
     btnAnnuler_ = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     btnAnnuler_->setObjectName(QStringLiteral("BtnAnnuler"));
     btnAnnuler_->setToolTip(QStringLiteral("Ignorer le calcul du temps universel"));
+    AjouterBoutonAide(this, boutons, 123);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(boutons);

@@ -1,0 +1,708 @@
+// A new user's road through the person windows on the legal-time history the program
+// ships (the template generated from tzdata): a birth entered from the main window,
+// its universal time, the post, a restart, the person found again and its natal
+// chart; then the awkward births and the entries that must be refused. Every case
+// checks the database afterwards.
+#include "environnement.h"
+
+#include "data/dateformats.h"
+#include "data/dberror.h"
+#include "data/fieldtypes.h"
+#include "data/legaltime.h"
+#include "data/mdastro.h"
+#include "settings/nomsreglages.h"
+#include "shell/classification.h"
+#include "shell/etre.h"
+#include "shell/etrecommun.h"
+#include "shell/etrefenetres.h"
+#include "shell/etrefiche.h"
+#include "shell/etrenvo.h"
+#include "shell/etrethmhoraire.h"
+#include "shell/heurelocale.h"
+#include "shell/lieux.h"
+#include "shell/payshrecorrectif.h"
+#include "shell/principale.h"
+#include "shell/tempsuniversel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QAbstractSpinBox>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kelvarinth;
+using namespace kelvarinth::test;
+
+namespace {
+
+// The template the build generates from tzdata (tools/tzgen). KELVARINTH_MODELE may
+// name it; otherwise it is looked for in the build tree beside this program.
+QString ModeleGenere()
+{
+    const QString env = qEnvironmentVariable("KELVARINTH_MODELE");
+    if (!env.isEmpty())
+        return env;
+    const QDir ici(QCoreApplication::applicationDirPath());
+    for (const char* relatif : {"../../tools/tzgen/BdTmpA13/Kelvarinth3.db", "../../app/BdTmpA13/Kelvarinth3.db"}) {
+        const QString f = ici.absoluteFilePath(QString::fromLatin1(relatif));
+        if (QFileInfo::exists(f))
+            return QFileInfo(f).canonicalFilePath();
+    }
+    return {};
+}
+
+QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
+{
+    QSqlQuery q(db);
+    Prepare(q, sql);
+    for (const QVariant& v : valeurs)
+        q.addBindValue(v);
+    Execute(q);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QDateTime T(int a, int mo, int j, int h, int mi, int s = 0)
+{
+    return DateHeure(QDate(a, mo, j), QTime(h, mi, s));
+}
+
+void Six(TFmEtreFiche* f, bool legal, const QDateTime& t)
+{
+    const int v[] = {t.date().day(), t.date().month(), t.date().year(), t.time().hour(), t.time().minute(),
+                     t.time().second()};
+    for (int i = 0; i < 6; ++i)
+        (legal ? f->ChampLegal(i) : f->ChampTU(i))->setValue(v[i]);
+}
+
+// Typed as a user types: into the field from its start, then Return.
+void Taper(QLineEdit* ed, const QString& texte)
+{
+    ed->setFocus();
+    ed->clear();
+    ed->setCursorPosition(0);
+    QTest::keyClicks(ed, texte);
+    QTest::keyClick(ed, Qt::Key_Return);
+}
+
+// What the universal-time dialogs showed, and the reading the user took.
+struct VuDialogue {
+    QString classe;        // "TFmTempsUniversel" or "TFmHeureLocaleTU"
+    bool okAvant = false;  // OK enabled on opening
+    int periodes = 0;
+    QString message;
+    bool okApres = false;
+    QString tu;            // "Temps Universel =" once chosen
+};
+
+// Button texts Qt gives its standard buttons: seen on screen, they were not translated.
+bool TexteAnglais(QString t)
+{
+    t.remove(QLatin1Char('&'));
+    static const QStringList anglais = {QStringLiteral("Cancel"), QStringLiteral("Help"), QStringLiteral("Close"),
+                                        QStringLiteral("Yes"),    QStringLiteral("No"),   QStringLiteral("Apply"),
+                                        QStringLiteral("Reset"),  QStringLiteral("Save"), QStringLiteral("Discard")};
+    return anglais.contains(t);
+}
+
+// Every visible text of a shown window that does not fit its widget, or that Qt
+// left in English; empty when the window reads whole.
+QStringList TextesGenes(QWidget* fenetre)
+{
+    QStringList fautes;
+    const auto nom = [](const QWidget* w) {
+        return QStringLiteral("%1 \"%2\"").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+    };
+    if (fenetre->windowTitle().isEmpty())
+        fautes << QStringLiteral("window without a title");
+    if (fenetre->width() < fenetre->minimumSizeHint().width() || fenetre->height() < fenetre->minimumSizeHint().height())
+        fautes << QStringLiteral("window smaller than its contents");
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fenetre))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty())
+                continue;
+            const bool coupe = l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                                             : l->width() < l->sizeHint().width();
+            if (coupe)
+                fautes << QStringLiteral("label cut: ") + l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->width() < b->sizeHint().width())
+                fautes << QStringLiteral("button cut: ") + b->text();
+            if (TexteAnglais(b->text()))
+                fautes << QStringLiteral("English button: ") + b->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (g->width() < g->minimumSizeHint().width())
+                fautes << QStringLiteral("group box cut: ") + g->title();
+        } else if (w->width() < w->minimumSizeHint().width() && !qobject_cast<QScrollArea*>(w->parentWidget()) &&
+                   !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+                   w->objectName() != QLatin1String("qt_scrollarea_viewport")) {
+            fautes << QStringLiteral("squeezed: ") + nom(w);
+        }
+    }
+    return fautes;
+}
+
+} // namespace
+
+class PersonnesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<Programme> programme_;
+    TFmPrincipale* fm_ = nullptr;
+    TMdAstro* md_ = nullptr;
+    QList<qint32> themes_;  // the person of every natal chart asked for
+    QList<VuDialogue> vus_;
+    int choixPeriode_ = -1;   // row the user picks in an overlap grid
+    bool accepterTU_ = true;  // OK (when enabled) or Annuler
+
+    QSqlDatabase Db() const { return md_->Base(); }
+    int Nombre(const QString& table) const { return Valeur(Db(), QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+
+    void Demarrer()
+    {
+        fm_ = nullptr;
+        md_ = nullptr;
+        programme_.reset();
+        programme_ = std::make_unique<Programme>(env_->Options());
+        programme_->DefinirEnregistrement([this](TFmPrincipale& p) {
+            EnregistrerFenetresEtres(p);
+            // The natal chart command: which person it is given is what matters here.
+            p.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [this](TFmPrincipale& pr) -> QWidget* {
+                themes_ << pr.IdEtreCourant();
+                return new QWidget;
+            });
+        });
+        QVERIFY(programme_->Demarrer());
+        fm_ = programme_->Principale();
+        md_ = programme_->Astro();
+        QVERIFY(fm_->Pret());
+    }
+
+    // Runs a main window command whose modal window is worked by `agir` once shown.
+    // The window is closed afterwards whatever `agir` did, so that nothing waits.
+    template <class Fenetre>
+    void Commande(const char* nom, const std::function<void(Fenetre&)>& agir)
+    {
+        bool vu = false;
+        QTimer::singleShot(0, fm_, [&] {
+            auto* f = qobject_cast<Fenetre*>(QApplication::activeModalWidget());
+            if (!f)
+                return;
+            vu = true;
+            agir(*f);
+            if (f->isVisible())
+                f->done(QDialog::Rejected);
+        });
+        QAction* a = fm_->Commande(QString::fromLatin1(nom));
+        QVERIFY(a);
+        fm_->ActualiserCommandes();
+        QVERIFY2(a->isEnabled(), nom);
+        a->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(vu, nom);
+    }
+
+    // The place search: the first own place of the country that starts with the text.
+    static int RepondreLieux(TFmLieux& d)
+    {
+        if (d.LieuCourant() < 0)
+            return QDialog::Rejected;
+        d.BtnOkClick();
+        return d.result();
+    }
+
+    int RepondreTU(QDialog& d)
+    {
+        VuDialogue v;
+        if (auto* tu = qobject_cast<TFmTempsUniversel*>(&d)) {
+            v.classe = QStringLiteral("TFmTempsUniversel");
+            v.okAvant = tu->OkActif();
+            v.periodes = tu->NombrePeriodes();
+            const auto* message = tu->findChild<QLabel*>(QStringLiteral("LblMessage"));
+            v.message = message && !message->isHidden() ? message->text() : QString();
+            if (choixPeriode_ >= 0)
+                tu->ChoisirPeriode(choixPeriode_);
+            v.okApres = tu->OkActif();
+            v.tu = tu->TexteTempsUniversel();
+        } else if (auto* hl = qobject_cast<TFmHeureLocaleTU*>(&d)) {
+            v.classe = QStringLiteral("TFmHeureLocaleTU");
+            v.okAvant = v.okApres = true;
+            v.tu = hl->TexteTempsUniversel();
+        }
+        vus_ << v;
+        return accepterTU_ && v.okApres ? QDialog::Accepted : QDialog::Rejected;
+    }
+
+    // A person of Paris typed into a card, up to the legal time.
+    static void SaisirParis(TFmEtreFiche* f, const QString& prenom, const QDateTime& legal)
+    {
+        f->EdPrenom()->setText(prenom);
+        f->EdNom()->setText(QStringLiteral("Durand"));
+        f->CbNatPays()->setCurrentIndex(f->CbNatPays()->findData(QStringLiteral("FRAN")));
+        f->EdNatVille()->setText(QStringLiteral("PARIS"));
+        f->EdNatLatitude()->setText(QStringLiteral("4852"));
+        f->EdNatLongitude()->setText(QStringLiteral("00220"));
+        f->BtnCopierLieuClick();  // the current place is required too
+        Six(f, true, legal);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!ModeleGenere().isEmpty(), "the generated template BdTmpA13/Kelvarinth3.db is missing: build bdtmpa13");
+    }
+
+    void init()
+    {
+        env_ = std::make_unique<Environnement>();
+        env_->CreerModeles();
+        // The program's own template in place of the empty one.
+        const QString modele = env_->programme + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseInitiale) +
+            QLatin1Char('/') + QString::fromLatin1(NomFichierBase);
+        QVERIFY(QFile::remove(modele));
+        QVERIFY(QFile::copy(ModeleGenere(), modele));
+        QFile(modele).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        env_->LangueChoisie();
+        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
+        themes_.clear();
+        vus_.clear();
+        choixPeriode_ = -1;
+        accepterTU_ = true;
+        DefinirExecuteurDialogue([this](QDialog& d) {
+            if (auto* l = qobject_cast<TFmLieux*>(&d))
+                return RepondreLieux(*l);
+            return RepondreTU(d);
+        });
+        Demarrer();
+    }
+
+    void cleanup()
+    {
+        DefinirExecuteurDialogue({});
+        programme_.reset();
+        env_.reset();
+        FormatsParDefaut();
+    }
+
+    // Born in Paris on 12 May 1980 at 10:00 legal time: the place is found in the own
+    // places, the universal time is 08:00 (summer time), the post makes the person
+    // current and opens its natal chart; after a restart the person is current again,
+    // is found by name in the person window and its chart is the one opened.
+    void naissanceParisDeboutEnBout()
+    {
+        Lieu paris = md_->NouveauLieu();
+        paris.Nom = QStringLiteral("Paris");
+        paris.IdPays = QStringLiteral("FRAN");
+        paris.Latitude = QStringLiteral("4852");
+        paris.Longitude = QStringLiteral("00220");
+        QVERIFY(md_->AjouteLieu(paris));
+
+        bool poste = false;
+        QString tuChamp;
+        Commande<TFmEtreNvo>("MniNouvelles", [&](TFmEtreNvo& f) {
+            TFmEtreFiche* c = f.Fiche();
+            QTest::keyClicks(c->EdPrenom(), QStringLiteral("Jeanne"));
+            QTest::keyClicks(c->EdNom(), QStringLiteral("Durand"));
+            c->CbNatPays()->setCurrentIndex(c->CbNatPays()->findData(QStringLiteral("FRAN")));
+            QTest::keyClicks(c->EdNatVille(), QStringLiteral("par"));
+            c->BtnLieuClick(0);
+            c->BtnCopierLieuClick();
+            Six(c, true, T(1980, 5, 12, 10, 0));
+            c->BtnTUClick();
+            tuChamp = c->EdTpsUniversel()->text();
+            poste = f.BtnValiderClick();
+        });
+        QVERIFY(poste);
+        QCOMPARE(vus_.size(), 1);
+        QCOMPARE(vus_[0].classe, QStringLiteral("TFmTempsUniversel"));
+        QVERIFY(vus_[0].okAvant);
+        QCOMPARE(vus_[0].tu, QStringLiteral("12/05/1980 08:00:00"));
+        QCOMPARE(tuChamp, QStringLiteral("12/05/1980 08:00:00"));
+
+        const qint32 id = Valeur(Db(), QStringLiteral("SELECT IdEtre FROM Etre WHERE Prenom = ?"), {QStringLiteral("Jeanne")}).toInt();
+        QVERIFY(id > 0);
+        const std::optional<Etre> e = md_->LitEtre(id);
+        QVERIFY(e);
+        QCOMPARE(e->TpsLegal, T(1980, 5, 12, 10, 0));
+        QCOMPARE(e->TpsUniversel, T(1980, 5, 12, 8, 0));
+        QCOMPARE(e->NatPaysCode, QStringLiteral("FRAN"));
+        QCOMPARE(e->NatVille, QStringLiteral("PARIS"));
+        QCOMPARE(e->NatLatitude, QStringLiteral("4852"));
+        QCOMPARE(e->NatLongitude, QStringLiteral("00220"));
+        QVERIFY(e->NatLatNord && e->NatLongEst);
+        QVERIFY(e->JourJulien);
+        QVERIFY(std::abs(*e->JourJulien - 2444371.8333333) < 1e-6);
+        QCOMPARE(fm_->IdEtreCourant(), id);
+        QCOMPARE(themes_, QList<qint32>{id});
+
+        // Another person comes first in the list, so that finding Jeanne is a real search.
+        QVERIFY(AjouterPersonne(*md_, QStringLiteral("Albert"), QStringLiteral("Martin"), QStringLiteral("M")) > 0);
+
+        Demarrer();
+        QCOMPARE(fm_->IdEtreCourant(), id);
+        QCOMPARE(md_->LitEtre(id)->TpsUniversel, T(1980, 5, 12, 8, 0));
+        themes_.clear();
+        qint32 trouve = 0;
+        Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
+            f.BtnPremierClick();
+            f.ChercherNom(QStringLiteral("dur"));
+            trouve = f.IdCourant();
+            f.BtnThemeClick();
+        });
+        QCOMPARE(trouve, id);
+        QCOMPARE(fm_->IdEtreCourant(), id);
+        QCOMPARE(themes_, QList<qint32>{id});
+    }
+
+    // Births the clocks make awkward, through the new-person window: what the dialog
+    // offers, whether OK is enabled on opening, and what is stored once the user has
+    // chosen (-1: no choice to make).
+    void naissancesDelicates_data()
+    {
+        QTest::addColumn<QDateTime>("legal");
+        QTest::addColumn<QString>("dialogue");
+        QTest::addColumn<bool>("okAvant");
+        QTest::addColumn<int>("periodes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<QDateTime>("tu");
+        const QString tu = QStringLiteral("TFmTempsUniversel");
+        const QString saut = QString::fromUtf8(MsgHeureInexistante);
+        // 28 September 1980 02:30 happened twice: in summer time, then in winter time.
+        QTest::addRow("repeated hour, first reading") << T(1980, 9, 28, 2, 30) << tu << false << 2 << QString() << 0
+                                                      << T(1980, 9, 28, 0, 30);
+        QTest::addRow("repeated hour, second reading") << T(1980, 9, 28, 2, 30) << tu << false << 2 << QString() << 1
+                                                       << T(1980, 9, 28, 1, 30);
+        // 6 April 1980 02:30 never happened: the readings on either side are offered.
+        QTest::addRow("spring gap, winter reading") << T(1980, 4, 6, 2, 30) << tu << false << 2 << saut << 0
+                                                    << T(1980, 4, 6, 1, 30);
+        QTest::addRow("spring gap, summer reading") << T(1980, 4, 6, 2, 30) << tu << false << 2 << saut << 1
+                                                    << T(1980, 4, 6, 0, 30);
+        // French clocks changed on other days in 1980: these are ordinary hours.
+        QTest::addRow("26 October 1980 02:30") << T(1980, 10, 26, 2, 30) << tu << true << 1 << QString() << -1
+                                               << T(1980, 10, 26, 1, 30);
+        QTest::addRow("30 March 1980 02:30") << T(1980, 3, 30, 2, 30) << tu << true << 1 << QString() << -1
+                                             << T(1980, 3, 30, 1, 30);
+        // Before 16 March 1891 France kept local mean time: 2°20' east is 9 min 20 s.
+        QTest::addRow("local mean time 1880") << T(1880, 1, 1, 12, 0) << QStringLiteral("TFmHeureLocaleTU") << true << 0
+                                              << QString() << -1 << T(1880, 1, 1, 11, 50, 40);
+    }
+
+    void naissancesDelicates()
+    {
+        QFETCH(QDateTime, legal);
+        QFETCH(QString, dialogue);
+        QFETCH(bool, okAvant);
+        QFETCH(int, periodes);
+        QFETCH(QString, message);
+        QFETCH(int, choix);
+        QFETCH(QDateTime, tu);
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Louis"), legal);
+        choixPeriode_ = choix;
+        f.Fiche()->BtnTUClick();
+        QCOMPARE(vus_.size(), 1);
+        const VuDialogue v = vus_[0];
+        QCOMPARE(v.classe, dialogue);
+        QCOMPARE(v.okAvant, okAvant);
+        QCOMPARE(v.periodes, periodes);
+        QVERIFY2(message.isEmpty() ? v.message.isEmpty() : v.message.contains(message), qPrintable(v.message));
+        QVERIFY(v.okApres);
+        QCOMPARE(v.tu, TexteDateHeureLong(tu));
+        QVERIFY(f.BtnValiderClick());
+        QCOMPARE(md_->LitEtre(f.IdPoste())->TpsUniversel, tu);
+        QCOMPARE(md_->LitEtre(f.IdPoste())->TpsLegal, legal);
+    }
+
+    // A dialog left without a choice (repeated hour) or cancelled keeps the universal
+    // time the person had: nothing typed or stored is lost.
+    void calculAbandonneSansPerte()
+    {
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Paul"), T(1980, 9, 28, 2, 30));
+        Six(f.Fiche(), false, T(1980, 9, 28, 0, 30));
+        f.Fiche()->BtnTUClick();  // no row chosen: OK stays disabled, the user cancels
+        QCOMPARE(vus_.size(), 1);
+        QVERIFY(!vus_[0].okApres);
+        QCOMPARE(f.Fiche()->Lire().TpsUniversel, T(1980, 9, 28, 0, 30));
+        accepterTU_ = false;
+        choixPeriode_ = 1;
+        f.Fiche()->BtnTUClick();  // a reading chosen, then Annuler
+        QCOMPARE(f.Fiche()->Lire().TpsUniversel, T(1980, 9, 28, 0, 30));
+        QVERIFY(f.BtnValiderClick());
+        QCOMPARE(md_->LitEtre(f.IdPoste())->TpsUniversel, T(1980, 9, 28, 0, 30));
+    }
+
+    // Entries refused where they are typed, with a clear message and the field marked;
+    // the post is refused too, nothing is written and no chart is asked for.
+    void saisiesRefusees_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("latitude 95°") << "EdNatLatitude" << "9500" << "Latitude incorrecte";
+        QTest::addRow("latitude minutes 60") << "EdNatLatitude" << "4860" << "minutes de 0 à 59";
+        QTest::addRow("latitude 90°01'") << "EdNatLatitude" << "9001" << "degrés de 0 à 90";
+        QTest::addRow("longitude 181°") << "EdNatLongitude" << "18100" << "Longitude incorrecte";
+        QTest::addRow("residence longitude minutes 60") << "EdRevLongitude" << "00260" << "Longitude incorrecte";
+        QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "illisible";
+    }
+
+    void saisiesRefusees()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, frappe);
+        QFETCH(QString, message);
+        QStringList commandes;
+        TFmEtreNvo f(*md_);
+        f.DefinirOuvreurCommande([&](const QString& c) { commandes << c; });
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Marc"), T(1980, 5, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 5, 12, 8, 0));
+        auto* ed = f.findChild<QLineEdit*>(champ);
+        QVERIFY(ed);
+        Taper(ed, frappe);
+        if (champ != QLatin1String("EdTpsLegal")) {
+            // Refused on entry, before any post.
+            QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
+                     qPrintable(env_->boites.boites.value(0).second));
+        }
+        QVERIFY(ed->property(ProprieteInvalide).toBool());
+        env_->boites.boites.clear();
+        QVERIFY(!f.BtnValiderClick());
+        QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
+                 qPrintable(env_->boites.boites.value(0).second));
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+        QVERIFY(commandes.isEmpty());
+        QVERIFY(f.result() != QDialog::Accepted);
+    }
+
+    // 31 February in the six fields: the day, month and year are marked, the post is
+    // refused with a message, and the legal time stored before is not replaced.
+    void dateImpossibleSixChamps()
+    {
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Marie"), T(1980, 2, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 2, 12, 9, 0));
+        f.Fiche()->ChampLegal(0)->setValue(31);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(f.Fiche()->ChampLegal(i)->property(ProprieteInvalide).toBool());
+        QVERIFY(!f.Fiche()->BtnTU()->isEnabled());
+        QVERIFY(!f.BtnValiderClick());
+        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("31/2/1980")));
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+        f.Fiche()->ChampLegal(0)->setValue(29);
+        QVERIFY(!f.Fiche()->ChampLegal(0)->property(ProprieteInvalide).toBool());
+        QVERIFY(f.BtnValiderClick());
+        QCOMPARE(md_->LitEtre(f.IdPoste())->TpsLegal, T(1980, 2, 29, 10, 0));
+    }
+
+    // The same person entered twice from the main window: the second post shows the
+    // duplicate message and the window stays open on its record; cancelling it then
+    // opens no chart, keeps the current person and stores nothing.
+    void personneEnDouble()
+    {
+        const auto saisir = [&](TFmEtreNvo& f) {
+            SaisirParis(f.Fiche(), QStringLiteral("Anne"), T(1970, 3, 3, 4, 0));
+            Six(f.Fiche(), false, T(1970, 3, 3, 3, 0));
+        };
+        bool premier = false;
+        Commande<TFmEtreNvo>("MniNouvelles", [&](TFmEtreNvo& f) {
+            saisir(f);
+            premier = f.BtnValiderClick();
+        });
+        QVERIFY(premier);
+        const qint32 id = fm_->IdEtreCourant();
+        QVERIFY(id > 0);
+        QCOMPARE(themes_, QList<qint32>{id});
+        bool second = true, resteOuverte = false;
+        Commande<TFmEtreNvo>("MniNouvelles", [&](TFmEtreNvo& f) {
+            saisir(f);
+            second = f.BtnValiderClick();
+            resteOuverte = f.isVisible();
+            f.BtnAnnulerClick();
+        });
+        QVERIFY(!second);
+        QVERIFY(resteOuverte);
+        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement,
+                                      QStringLiteral("Ces coordonnées sont déjà présentes dans le fichier!")));
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
+        QCOMPARE(fm_->IdEtreCourant(), id);
+        QCOMPARE(TFmReg().Lire(reg::IdEtre), id);
+        QCOMPARE(themes_, QList<qint32>{id});
+    }
+
+    // A classification a person uses cannot be deleted: the store's constraint refuses
+    // it, the window shows the message, and the person keeps its classification.
+    void classificationUtilisee()
+    {
+        Groupe g;
+        g.Libelle = QStringLiteral("Famille");
+        QVERIFY(md_->AjouteGroupe(g));
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Luc"), T(1980, 5, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 5, 12, 8, 0));
+        f.Fiche()->RechargerListes();
+        f.Fiche()->CbGroupe()->setCurrentIndex(f.Fiche()->CbGroupe()->findData(g.IdGroupe));
+        QVERIFY(f.BtnValiderClick());
+        TFmClassification c(*md_);
+        QVERIFY(c.Positionner(g.IdGroupe));
+        QVERIFY(!c.BtnSupprimerClick());
+        QVERIFY(env_->boites.Contient(
+            TypeMessage::Avertissement,
+            QStringLiteral("Cette classification ne peut pas être supprimée tant qu'elle est utilisée par au moins une "
+                           "coordonnée de naissance.\n\nPour supprimer cette classification, il est nécessaire de "
+                           "modifier au préalable la classification de toutes les coordonnées qui y font référence.")));
+        QCOMPARE(Nombre(QStringLiteral("Groupe")), 1);
+        QCOMPARE(md_->LitEtre(f.IdPoste())->IdGroupe, std::optional<qint32>(g.IdGroupe));
+        QCOMPARE(c.Modele()->rowCount(), 1);
+    }
+
+    // The last person deleted with its events: the next new person takes its number
+    // and starts with no event.
+    void evenementsNonHerites()
+    {
+        const qint32 a = AjouterPersonne(*md_, QStringLiteral("Zoé"), QStringLiteral("Martin"), QStringLiteral("F"));
+        const qint32 b = AjouterPersonne(*md_, QStringLiteral("Eve"), QStringLiteral("Martin"), QStringLiteral("F"));
+        QVERIFY(b > a);
+        md_->AjouteEvenement({b, T(2000, 1, 1, 12, 0), QStringLiteral("Mariage")});
+        md_->AjouteEvenement({a, T(2001, 1, 1, 12, 0), QStringLiteral("Voyage")});
+        {
+            TFmEtre w(*md_);
+            QVERIFY(w.Positionner(b));
+            env_->boites.reponseQuestion = ReponseMessage::Oui;
+            w.BtnSupprimerClick();
+            QVERIFY(w.close());
+        }
+        QCOMPARE(Nombre(QStringLiteral("EtreVie")), 1);
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Hugo"), T(1980, 5, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 5, 12, 8, 0));
+        QVERIFY(f.BtnValiderClick());
+        QCOMPARE(f.IdPoste(), b);
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM EtreVie WHERE IdEtre = ?"), {b}).toInt(), 0);
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM EtreVie WHERE IdEtre = ?"), {a}).toInt(), 1);
+    }
+
+    // A town of 40 characters is typed, posted and read back whole; a 41st is not taken.
+    void villeQuaranteCaracteres()
+    {
+        const QString ville = QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GENEST-ET-ISSON");
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        SaisirParis(f.Fiche(), QStringLiteral("Rémi"), T(1980, 5, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 5, 12, 8, 0));
+        for (QLineEdit* ed : {f.Fiche()->EdNatVille(), f.Fiche()->EdRevVille()}) {
+            QVERIFY(ed->isEnabled());
+            ed->clear();
+            QTest::keyClicks(ed, ville);
+            QCOMPARE(ed->text(), ville.left(40));
+        }
+        QVERIFY(f.BtnValiderClick());
+        const std::optional<Etre> e = md_->LitEtre(f.IdPoste());
+        QCOMPARE(e->NatVille, ville.left(40));
+        QCOMPARE(e->RevVille, ville.left(40));
+    }
+
+    // The horary form on the shipped history: the universal time is computed before
+    // the post (the dialog opens by itself), and a cancelled computation refuses the
+    // post; the record is reused the next time.
+    void themeHoraire()
+    {
+        TFmReg().EcrireChaine(reg::CleRacine, reg::PaysCodeDefaut, QStringLiteral("FRAN"));
+        for (const bool accepte : {false, true, true}) {
+            vus_.clear();
+            accepterTU_ = accepte;
+            QStringList commandes;
+            TFmEtreThmHoraire f(*md_);
+            f.DefinirOuvreurCommande([&](const QString& c) { commandes << c; });
+            f.DefinirMaintenant(T(1980, 5, 12, 10, 0));
+            f.PreparerUneFois();
+            QVERIFY(!HorodatageRenseigne(f.Fiche()->Lire().TpsUniversel));
+            f.Fiche()->EdNatLatitude()->setText(QStringLiteral("4852"));
+            f.Fiche()->EdNatLongitude()->setText(QStringLiteral("00220"));
+            QCOMPARE(f.BtnValiderClick(), accepte);
+            QCOMPARE(vus_.size(), 1);
+            QCOMPARE(commandes.size(), accepte ? 1 : 0);
+            if (!accepte) {
+                QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
+                QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+            }
+        }
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT TpsUniversel FROM Etre")).toString(),
+                 QStringLiteral("1980-05-12T08:00:00.000"));
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT RevLatitude FROM Etre")).toString(), QStringLiteral("4852"));
+    }
+
+    // The windows of a person's entry as the user sees them: no text cut, squeezed
+    // or left in English. KELVARINTH_CAPTURES names a folder to keep their pictures.
+    void textesEntiers_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QDateTime>("legal");
+        for (const char* f : {"nouvelle", "horaire", "classification", "correctif"})
+            QTest::addRow("%s", f) << QString::fromLatin1(f) << QDateTime();
+        QTest::addRow("universal time, summer") << "tu" << T(1980, 5, 12, 10, 0);
+        QTest::addRow("universal time, repeated hour") << "tu" << T(1980, 9, 28, 2, 30);
+        QTest::addRow("universal time, spring gap") << "tu" << T(1980, 4, 6, 2, 30);
+        // The zone adopted at 02:00 while the last regime ran to 02:59:59.
+        QTest::addRow("universal time, two systems") << "tu" << T(1945, 9, 16, 2, 30);
+        QTest::addRow("local mean time") << "tu" << T(1880, 1, 1, 12, 0);
+    }
+
+    void textesEntiers()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QDateTime, legal);
+        std::unique_ptr<QWidget> w;
+        if (fenetre == QLatin1String("nouvelle")) {
+            w = std::make_unique<TFmEtreNvo>(*md_);
+        } else if (fenetre == QLatin1String("horaire")) {
+            w = std::make_unique<TFmEtreThmHoraire>(*md_);
+        } else if (fenetre == QLatin1String("classification")) {
+            Groupe g;
+            g.Libelle = QStringLiteral("Clients du cabinet");
+            QVERIFY(md_->AjouteGroupe(g));
+            w = std::make_unique<TFmClassification>(*md_);
+        } else if (fenetre == QLatin1String("correctif")) {
+            w = std::make_unique<TFmPaysHreCorrectif>(-0.1558333);
+        } else {
+            BaseHoraire source(Db());
+            const ConversionTU c = ConvertitTempsLegal(source, QStringLiteral("FRAN"), SecondesDepuisQDateTime(legal),
+                                                       DegresDecimaux(QStringLiteral("00220"), true));
+            if (c.issue == IssueConversion::HeureLocale)
+                w = std::make_unique<TFmHeureLocaleTU>(c);
+            else
+                w = std::make_unique<TFmTempsUniversel>(c);
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+        if (const QString dossier = qEnvironmentVariable("KELVARINTH_CAPTURES"); !dossier.isEmpty())
+            w->grab().save(dossier + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
+        const QStringList fautes = TextesGenes(w.get());
+        QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QStringLiteral("; "))));
+    }
+};
+
+QTEST_MAIN(PersonnesTest)
+#include "personnes_test.moc"
