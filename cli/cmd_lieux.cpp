@@ -4,6 +4,7 @@
 // atlas's ST ETIENNE as well as a place of the user typed SAINT-ÉTIENNE. Own places come
 // first, by country and name; then the atlas's, by GNS country and name.
 #include "command.h"
+#include "json.h"
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -36,29 +37,6 @@ double Degres(const QString& packe, int chiffresDegres, bool positif)
 {
     const double d = packe.left(chiffresDegres).toInt() + packe.mid(chiffresDegres, 2).toInt() / 60.0;
     return positif ? d : -d;
-}
-
-std::string Json(const QString& s)
-{
-    std::string r = "\"";
-    for (char c : s.toStdString()) {
-        switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", c);
-                r += b;
-            } else {
-                r += c;
-            }
-        }
-    }
-    return r + "\"";
 }
 
 std::string Nombre(double v)
@@ -186,9 +164,9 @@ int Lieux(const std::vector<std::string>& args)
         for (std::size_t i = 0; i < trouves.size(); ++i) {
             const Trouve& t = trouves[i];
             s += i ? ",\n " : "";
-            s += "{\"nom\": " + Json(t.nom) + ", \"pays\": " + Json(t.pays) + ", \"source\": " + Json(t.source)
-                + ", \"latitude\": " + Json(t.latitude) + ", \"latnord\": " + (t.latNord ? "true" : "false")
-                + ", \"longitude\": " + Json(t.longitude) + ", \"longest\": " + (t.longEst ? "true" : "false")
+            s += "{\"nom\": " + ChaineJson(t.nom) + ", \"pays\": " + ChaineJson(t.pays) + ", \"source\": " + ChaineJson(t.source)
+                + ", \"latitude\": " + ChaineJson(t.latitude) + ", \"latnord\": " + (t.latNord ? "true" : "false")
+                + ", \"longitude\": " + ChaineJson(t.longitude) + ", \"longest\": " + (t.longEst ? "true" : "false")
                 + ", \"lat\": " + Nombre(Degres(t.latitude, 2, t.latNord))
                 + ", \"lon\": " + Nombre(Degres(t.longitude, 3, t.longEst)) + "}";
         }

@@ -4,6 +4,7 @@
 // Same database as `ut`: the user's own when it exists, else the template beside the
 // program, or the file given with --base; opened read-only.
 #include "command.h"
+#include "json.h"
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -27,24 +28,10 @@ namespace {
 
 constexpr const char* kSynopsis = "pays [--json] [--base <fichier>]";
 
+// Stored texts; an empty one is null.
 std::string Json(const QString& texte)
 {
-    if (texte.isEmpty())
-        return "null";
-    std::string r = "\"";
-    for (const char c : texte.toStdString()) {
-        if (c == '"' || c == '\\') {
-            r += '\\';
-            r += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(c));
-            r += b;
-        } else {
-            r += c;
-        }
-    }
-    return r + "\"";
+    return texte.isEmpty() ? "null" : ChaineJson(texte);
 }
 
 int Pays(const std::vector<std::string>& args)

@@ -7,6 +7,7 @@
 // module's start-up, creates no folder, copies nothing and leaves alone the work tables
 // a running program may be filling.
 #include "command.h"
+#include "json.h"
 
 #include "data/dberror.h"
 #include "data/legaltime.h"
@@ -164,24 +165,6 @@ const char* NomSource(SourceCandidat s)
     return "fuseau";
 }
 
-std::string Json(const QString& texte)
-{
-    std::string r = "\"";
-    for (const char c : texte.toStdString()) {
-        if (c == '"' || c == '\\') {
-            r += '\\';
-            r += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(c));
-            r += b;
-        } else {
-            r += c;
-        }
-    }
-    return r + "\"";
-}
-
 // Decimal hours of a correction, as applied (to the second), shortest exact form.
 std::string Heures(double correction)
 {
@@ -204,14 +187,14 @@ std::string ReponseJson(const ConversionTU& r)
         const CandidatTU& c = r.candidats[i];
         j += (i ? ", " : "") + std::string("{\"ut\": \"") + TexteIso(c.ut) + "\", \"correction\": " +
              Heures(c.correction) + ", \"source\": \"" + NomSource(c.source) + "\", \"debut\": " + Quand(c.debut) +
-             ", \"fin\": " + Quand(c.fin) + ", \"note\": " + Json(c.note) + "}";
+             ", \"fin\": " + Quand(c.fin) + ", \"note\": " + ChaineJson(c.note) + "}";
     }
     return j + "]}";
 }
 
 std::string ErreurJson(const std::string& message)
 {
-    return "{\"outcome\": \"erreur\", \"message\": " + Json(QString::fromStdString(message)) + "}";
+    return "{\"outcome\": \"erreur\", \"message\": " + ChaineJson(QString::fromStdString(message)) + "}";
 }
 
 // One line per answer for files: outcome, universal time, correction, then the
