@@ -1,6 +1,7 @@
 // Person list and place search with a large database (100 000 persons, 200 000 places
 // in one country) against an empty one, in the same run: opening the person window,
 // moving to its last person, and a place search by name start.
+#include "data/collation.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -12,17 +13,110 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <sqlite3.h>
 
 using namespace kelvarinth;
 
 namespace {
+
+constexpr int NombrePersonnes = 100000;
+constexpr int NombreLieux = 200000;
+
+// Fills the template database file with the bare SQLite library in one transaction
+// (the program's own writers go row by row through Qt's query layer, far too slow for
+// 300 000 rows); the data module then copies it as a user's first start does.
+class Remplissage {
+public:
+    explicit Remplissage(const QString& fichier)
+    {
+        if (sqlite3_open_v2(fichier.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            Echec("ouverture");
+        if (!EnregistreCollationFrancaise(db_))
+            Echec("collation");
+        // A throw-away file: no journal, no sync, and a cache that holds the whole
+        // file, so that the randomly ordered name indexes are not written out and
+        // read back at every row.
+        Executer("PRAGMA journal_mode = OFF");
+        Executer("PRAGMA synchronous = OFF");
+        Executer("PRAGMA cache_size = -262144");
+        Executer("BEGIN");
+    }
+    ~Remplissage() { sqlite3_close(db_); }
+
+    void Executer(const char* sql)
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            Echec(sql);
+    }
+    sqlite3_stmt* Preparer(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            Echec(sql);
+        return s;
+    }
+    void Pas(sqlite3_stmt* s)
+    {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            Echec("insertion");
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    [[noreturn]] void Echec(const char* quoi)
+    {
+        throw std::runtime_error(std::string("remplissage: ") + quoi + ": " + sqlite3_errmsg(db_));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void BindTexte(sqlite3_stmt* s, int i, const QByteArray& t)
+{
+    sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+void Remplir(const QString& fichier, bool pleine)
+{
+    Remplissage r(fichier);
+    r.Executer("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')");
+    if (pleine) {
+        sqlite3_stmt* e = r.Preparer(
+            "INSERT INTO Etre (IdEtre, Nom, Prenom, Sexe, TpsUniversel, NatPaysCode, NatVille, NatLatitude, "
+            "NatLongitude, NatLatNord, NatLongEst, RevLatitude, RevLongitude, RevLatNord, RevLongEst) "
+            "VALUES (?, ?, ?, 'X', ?, 'FRAN', 'PARIS', '4852', '00220', 1, 1, '4852', '00220', 1, 1)");
+        for (int i = 1; i <= NombrePersonnes; ++i) {
+            sqlite3_bind_int(e, 1, i);
+            BindTexte(e, 2, QStringLiteral("NOM%1").arg(i * 7919 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
+            BindTexte(e, 3, QStringLiteral("Prenom%1").arg(i * 104729 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
+            BindTexte(e, 4, ValeurHorodatage(DateHeure(QDate(1950, 1, 1).addDays(i % 20000), QTime(12, 0)))
+                                .toString().toUtf8());
+            r.Pas(e);
+        }
+        sqlite3_finalize(e);
+        sqlite3_stmt* l = r.Preparer("INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) "
+                                     "VALUES (?, ?, '00220', 1, 1, 'FRAN')");
+        for (int i = 0; i < NombreLieux; ++i) {
+            BindTexte(l, 1, QStringLiteral("%1 LIEU %2")
+                                .arg(i % 2 ? QStringLiteral("SAINT") : QStringLiteral("VILLE"))
+                                .arg(i, 6, 10, QLatin1Char('0'))
+                                .toUtf8());
+            BindTexte(l, 2, QStringLiteral("%1").arg(4000 + i % 1000, 4, 10, QLatin1Char('0')).toUtf8());
+            r.Pas(l);
+        }
+        sqlite3_finalize(l);
+    }
+    r.Executer("COMMIT");
+}
 
 struct Base {
     QTemporaryDir tmp;
@@ -33,38 +127,11 @@ struct Base {
         const QString programme = tmp.filePath(QStringLiteral("programme"));
         const QString modele = programme + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseInitiale);
         QDir().mkpath(modele);
-        CreeBaseAstro(modele + QLatin1Char('/') + QString::fromLatin1(NomFichierBase));
+        const QString fichier = modele + QLatin1Char('/') + QString::fromLatin1(NomFichierBase);
+        CreeBaseAstro(fichier);
+        Remplir(fichier, pleine);
         md = std::make_unique<TMdAstro>(TMdAstro::Chemins{tmp.filePath(QStringLiteral("docs")), programme});
         md->MdAstroCreate();
-        QSqlQuery q(md->Base());
-        Prepare(q, QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
-        Execute(q);
-        if (!pleine)
-            return;
-        TMdAstro::Transaction t(*md);
-        QSqlQuery e(md->Base());
-        Prepare(e, QStringLiteral("INSERT INTO Etre (IdEtre, Nom, Prenom, Sexe, TpsUniversel, NatPaysCode, NatVille, "
-                                  "NatLatitude, NatLongitude, NatLatNord, NatLongEst, RevLatitude, RevLongitude, "
-                                  "RevLatNord, RevLongEst) VALUES (?, ?, ?, 'X', ?, 'FRAN', 'PARIS', '4852', '00220', "
-                                  "1, 1, '4852', '00220', 1, 1)"));
-        for (int i = 1; i <= 100000; ++i) {
-            e.addBindValue(i);
-            e.addBindValue(QStringLiteral("NOM%1").arg(i * 7919 % 100000, 6, 10, QLatin1Char('0')));
-            e.addBindValue(QStringLiteral("Prenom%1").arg(i * 104729 % 100000, 6, 10, QLatin1Char('0')));
-            e.addBindValue(ValeurHorodatage(DateHeure(QDate(1950, 1, 1).addDays(i % 20000), QTime(12, 0))));
-            Execute(e);
-        }
-        QSqlQuery l(md->Base());
-        Prepare(l, QStringLiteral("INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) "
-                                  "VALUES (?, ?, ?, 1, 1, 'FRAN')"));
-        for (int i = 0; i < 200000; ++i) {
-            l.addBindValue(QStringLiteral("%1 LIEU %2").arg(i % 2 ? QStringLiteral("SAINT") : QStringLiteral("VILLE"))
-                               .arg(i, 6, 10, QLatin1Char('0')));
-            l.addBindValue(QStringLiteral("%1").arg(4000 + i % 1000, 4, 10, QLatin1Char('0')));
-            l.addBindValue(QStringLiteral("00220"));
-            Execute(l);
-        }
-        t.Valide();
     }
 };
 

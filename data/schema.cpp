@@ -195,6 +195,10 @@ QStringList InstructionsSchemaAstro()
     s << Table("Etre", ChampsEtre(false));
     // The restricted delete of a classification looks persons up by it.
     s << QStringLiteral("CREATE INDEX EtreIdGroupe ON Etre (IdGroupe)");
+    // The person list's two orders (first name, surname; case ignored, then number):
+    // any page of 100 000 persons is read without sorting the table.
+    s << QStringLiteral("CREATE INDEX EtrePrenom ON Etre (Prenom COLLATE NOCASE)");
+    s << QStringLiteral("CREATE INDEX EtreNom ON Etre (Nom COLLATE NOCASE)");
 
     s << Table("EtreVie", {Long("IdEtre", true) + QStringLiteral(" REFERENCES Etre (IdEtre) ON DELETE CASCADE ON UPDATE CASCADE"),
                            Ts("Date", true), A("Evenement", 80), QStringLiteral("PRIMARY KEY (IdEtre, Date)")});

@@ -1,5 +1,6 @@
 #include "shell/etre.h"
 
+#include "data/dateformats.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -24,9 +25,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,13 +51,40 @@ void Journal(const char* methode, const QString& texte)
 }
 } // namespace
 
+// Cell editors of the events grid: the date as text in the user's format, the event
+// text within its 80 characters. The open editor is kept so that posting from the
+// navigator takes what is typed in it.
+class DelegueEvenements : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* ed = new QLineEdit(parent);
+        if (index.column() == ModeleEvenements::ColDate) {
+            ed->setObjectName(QStringLiteral("EdEvDate"));
+            ed->setMaxLength(40);
+            ed->setPlaceholderText(ModeleEvenements::FormatSaisie());
+        } else {
+            ed->setObjectName(QStringLiteral("EdEvTexte"));
+            ed->setMaxLength(ModeleEvenements::LongueurTexte);
+        }
+        editeur_ = ed;
+        return ed;
+    }
+    QWidget* Editeur() const { return editeur_; }
+
+private:
+    mutable QPointer<QWidget> editeur_;
+};
+
 TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
 {
     setObjectName(QStringLiteral("FmEtre"));
     setWindowTitle(QStringLiteral("Coordonnées de naissance"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     modele_ = new ModeleEtres(md_, this);
-    evenements_ = new QSqlQueryModel(this);
+    evenements_ = new ModeleEvenements(md_, this);
 
     auto* l = new QVBoxLayout(this);
     pages_ = new QTabWidget(this);
@@ -134,16 +163,53 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     defile->setWidgetResizable(true);
     pages_->addTab(defile, QStringLiteral("Fiche de la personne"));
 
-    // Events page.
-    auto* pgEv = new QWidget(pages_);
-    auto* ve = new QVBoxLayout(pgEv);
-    grilleEvenements_ = new QTableView(pgEv);
+    // Events page: the grid and its own navigator.
+    pgEvenements_ = new QWidget(pages_);
+    pgEvenements_->setObjectName(QStringLiteral("PgEvenements"));
+    auto* ve = new QVBoxLayout(pgEvenements_);
+    auto* lblFormatEv = new QLabel(QStringLiteral("Format des dates : ") + ModeleEvenements::FormatSaisie(),
+                                   pgEvenements_);
+    lblFormatEv->setObjectName(QStringLiteral("LblFormatDateEv"));
+    ve->addWidget(lblFormatEv);
+    grilleEvenements_ = new QTableView(pgEvenements_);
     grilleEvenements_->setObjectName(QStringLiteral("DbGridEvenements"));
     grilleEvenements_->setModel(evenements_);
-    grilleEvenements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    delegue_ = new DelegueEvenements(grilleEvenements_);
+    grilleEvenements_->setItemDelegate(delegue_);
+    grilleEvenements_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grilleEvenements_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only the row being edited or inserted is editable (the model says which).
+    grilleEvenements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grilleEvenements_->verticalHeader()->hide();
+    grilleEvenements_->verticalHeader()->setDefaultSectionSize(grilleEvenements_->fontMetrics().height() + 8);
     grilleEvenements_->horizontalHeader()->setStretchLastSection(true);
-    ve->addWidget(grilleEvenements_);
-    pages_->addTab(pgEv, QStringLiteral("Evénements"));
+    grilleEvenements_->setColumnWidth(
+        ModeleEvenements::ColDate,
+        grilleEvenements_->fontMetrics().horizontalAdvance(TexteDateHeureLong(DateHeure(QDate(2000, 12, 28),
+                                                                                        QTime(23, 58, 58)))) + 24);
+    ve->addWidget(grilleEvenements_, 1);
+    auto* navEv = new QHBoxLayout;
+    btnEvPremier_ = Bouton("BtnEvPremier", QStringLiteral("|<"), QStringLiteral("Premier évènement"), pgEvenements_);
+    btnEvPrecedent_ = Bouton("BtnEvPrecedent", QStringLiteral("<"), QStringLiteral("Evènement précédent"), pgEvenements_);
+    btnEvSuivant_ = Bouton("BtnEvSuivant", QStringLiteral(">"), QStringLiteral("Evènement suivant"), pgEvenements_);
+    btnEvDernier_ = Bouton("BtnEvDernier", QStringLiteral(">|"), QStringLiteral("Dernier évènement"), pgEvenements_);
+    btnEvInserer_ = Bouton("BtnEvInserer", QStringLiteral("+"), QStringLiteral("Insérer un évènement"), pgEvenements_);
+    btnEvSupprimer_ = Bouton("BtnEvSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer l'évènement"),
+                             pgEvenements_);
+    btnEvModifier_ = Bouton("BtnEvModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier l'évènement"),
+                            pgEvenements_);
+    btnEvValider_ = Bouton("BtnEvValider", QStringLiteral("Valider"), QStringLiteral("Valider l'évènement"),
+                           pgEvenements_);
+    btnEvAnnuler_ = Bouton("BtnEvAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications de "
+                                                                                     "l'évènement"),
+                           pgEvenements_);
+    for (QPushButton* b : {btnEvPremier_, btnEvPrecedent_, btnEvSuivant_, btnEvDernier_, btnEvInserer_,
+                           btnEvSupprimer_, btnEvModifier_, btnEvValider_, btnEvAnnuler_})
+        navEv->addWidget(b);
+    navEv->addStretch();
+    ve->addLayout(navEv);
+    pages_->addTab(pgEvenements_, QStringLiteral("Evénements"));
     l->addWidget(pages_, 1);
 
     // Navigator and commands.
@@ -185,6 +251,21 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     connect(btnRevSol_, &QPushButton::clicked, this, &TFmEtre::BtnRevSolClick);
     connect(btnColonnes, &QPushButton::clicked, this, &TFmEtre::BtnRetablirColonnesClick);
     connect(fermer, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnEvPremier_, &QPushButton::clicked, this, &TFmEtre::BtnEvPremierClick);
+    connect(btnEvPrecedent_, &QPushButton::clicked, this, &TFmEtre::BtnEvPrecedentClick);
+    connect(btnEvSuivant_, &QPushButton::clicked, this, &TFmEtre::BtnEvSuivantClick);
+    connect(btnEvDernier_, &QPushButton::clicked, this, &TFmEtre::BtnEvDernierClick);
+    connect(btnEvInserer_, &QPushButton::clicked, this, &TFmEtre::BtnEvInsererClick);
+    connect(btnEvModifier_, &QPushButton::clicked, this, &TFmEtre::BtnEvModifierClick);
+    connect(btnEvValider_, &QPushButton::clicked, this, &TFmEtre::BtnEvValiderClick);
+    connect(btnEvAnnuler_, &QPushButton::clicked, this, &TFmEtre::BtnEvAnnulerClick);
+    connect(btnEvSupprimer_, &QPushButton::clicked, this, &TFmEtre::BtnEvSupprimerClick);
+    connect(grilleEvenements_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ActualiserBoutons(); });
+    connect(grilleEvenements_, &QTableView::doubleClicked, this, [this] {
+        if (etatEv_ == Etat::Parcours)
+            BtnEvModifierClick();
+    });
     connect(fiche_, &TFmEtreFiche::Modifie, this, &TFmEtre::FicheModifiee);
     connect(rbTriNom_, &QRadioButton::clicked, this, [this] { TrierPar(true); });
     connect(rbTriPrenom_, &QRadioButton::clicked, this, [this] { TrierPar(false); });
@@ -324,7 +405,7 @@ void TFmEtre::RestaurerColonnes()
 
 void TFmEtre::AllerLigne(int ligne)
 {
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     const qint32 id = modele_->Id(ligne);
     if (LigneCourante() != ligne) {
@@ -354,23 +435,29 @@ void TFmEtre::AfficherCourant()
 
 void TFmEtre::ChargerEvenements()
 {
+    // A person being inserted has no events yet.
+    const qint32 id = etat_ == Etat::Insertion ? 0 : id_;
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
-        q.addBindValue(id_);
-        Execute(q);
-        evenements_->setQuery(std::move(q));
-        evenements_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Date"));
-        evenements_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Evenement"));
+        evenements_->Charger(id);
     } catch (const ErreurBase& e) {
         Journal("ChargerEvenements", e.texte());
+        try {
+            evenements_->Charger(0);
+        } catch (const ErreurBase&) {
+        }
     }
+    AllerEvenement(evenements_->rowCount() > 0 ? 0 : -1);
 }
 
 void TFmEtre::DefinirEtat(Etat e)
 {
     etat_ = e;
-    const bool parcours = e == Etat::Parcours;
+    ActualiserBoutons();
+}
+
+void TFmEtre::ActualiserBoutons()
+{
+    const bool parcours = Parcours();
     const bool vide = modele_->rowCount() == 0;
     for (QPushButton* b : {btnPremier_, btnPrecedent_, btnSuivant_, btnDernier_})
         b->setEnabled(parcours && !vide);
@@ -383,13 +470,184 @@ void TFmEtre::DefinirEtat(Etat e)
     btnTheme_->setEnabled(parcours && id_ > 0);
     btnRevSol_->setEnabled(parcours && id_ > 0);
     liste_->setEnabled(parcours);
-    fiche_->setEnabled(parcours ? id_ > 0 : true);
+    fiche_->setEnabled(etatEv_ == Etat::Parcours && (etat_ != Etat::Parcours || id_ > 0));
+    for (QWidget* w : {static_cast<QWidget*>(rbTriNom_), static_cast<QWidget*>(rbTriPrenom_),
+                       static_cast<QWidget*>(cbChercheNom_), static_cast<QWidget*>(cbChercherPrenom_),
+                       static_cast<QWidget*>(lstGroupes_), static_cast<QWidget*>(ckActif_)})
+        w->setEnabled(parcours);
+
+    // Events: only those of a stored person, and only while the person is not edited.
+    const bool evParcours = parcours && id_ > 0;
+    const bool evEdition = etatEv_ != Etat::Parcours;
+    const bool evCourant = evenements_->Ligne(EvenementCourant()).has_value();
+    for (QPushButton* b : {btnEvPremier_, btnEvPrecedent_, btnEvSuivant_, btnEvDernier_})
+        b->setEnabled(evParcours && evenements_->rowCount() > 0);
+    btnEvInserer_->setEnabled(evParcours);
+    btnEvSupprimer_->setEnabled(evParcours && evCourant);
+    btnEvModifier_->setEnabled(evParcours && evCourant);
+    btnEvValider_->setEnabled(evEdition);
+    btnEvAnnuler_->setEnabled(evEdition);
+    grilleEvenements_->setEnabled(etat_ == Etat::Parcours);
 }
 
 void TFmEtre::FicheModifiee()
 {
-    if (etat_ == Etat::Parcours && id_ > 0)
+    if (Parcours() && id_ > 0)
         DefinirEtat(Etat::Edition);
+}
+
+// ---------------------------------------------------------------- events
+
+int TFmEtre::EvenementCourant() const
+{
+    return grilleEvenements_->currentIndex().row();
+}
+
+void TFmEtre::AllerEvenement(int ligne, int colonne)
+{
+    if (ligne >= 0 && ligne < evenements_->rowCount()) {
+        const QModelIndex i = evenements_->index(ligne, colonne);
+        grilleEvenements_->setCurrentIndex(i);
+        grilleEvenements_->scrollTo(i);
+    } else {
+        grilleEvenements_->setCurrentIndex({});
+    }
+    ActualiserBoutons();
+}
+
+void TFmEtre::BtnEvPremierClick()
+{
+    if (Parcours())
+        AllerEvenement(evenements_->rowCount() > 0 ? 0 : -1);
+}
+
+void TFmEtre::BtnEvPrecedentClick()
+{
+    if (Parcours() && EvenementCourant() > 0)
+        AllerEvenement(EvenementCourant() - 1);
+}
+
+void TFmEtre::BtnEvSuivantClick()
+{
+    if (Parcours() && EvenementCourant() + 1 < evenements_->rowCount())
+        AllerEvenement(EvenementCourant() + 1);
+}
+
+void TFmEtre::BtnEvDernierClick()
+{
+    if (Parcours())
+        AllerEvenement(evenements_->rowCount() - 1);
+}
+
+void TFmEtre::SaisieEvenement(int ligne, int colonne)
+{
+    pages_->setCurrentWidget(pgEvenements_);
+    ActualiserBoutons();
+    AllerEvenement(ligne, colonne);
+    grilleEvenements_->setFocus(Qt::OtherFocusReason);
+    grilleEvenements_->edit(evenements_->index(ligne, colonne));
+}
+
+void TFmEtre::BtnEvInsererClick()
+{
+    if (!Parcours() || id_ <= 0)
+        return;
+    // A new event of the person window is dated now, local time.
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QTime h = maintenant.time();
+    const int r = evenements_->Inserer(
+        md_.NouvelEvenement(id_, DateHeure(maintenant.date(), QTime(h.hour(), h.minute(), h.second()))));
+    if (r < 0)
+        return;
+    etatEv_ = Etat::Insertion;
+    SaisieEvenement(r, ModeleEvenements::ColDate);
+}
+
+void TFmEtre::BtnEvModifierClick()
+{
+    const int r = EvenementCourant();
+    if (!Parcours() || !evenements_->Ligne(r) || !evenements_->Modifier(r))
+        return;
+    etatEv_ = Etat::Edition;
+    SaisieEvenement(r, std::max(grilleEvenements_->currentIndex().column(), 0));
+}
+
+void TFmEtre::FermerEditeur(bool garder)
+{
+    if (QWidget* ed = delegue_->Editeur()) {
+        if (garder)
+            emit delegue_->commitData(ed);
+        emit delegue_->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool TFmEtre::BtnEvValiderClick()
+{
+    if (etatEv_ == Etat::Parcours)
+        return false;
+    FermerEditeur(true);
+    const int r = evenements_->LigneEditee();
+    const auto refuser = [&](const QString& message, int colonne) {
+        MessageJournal(message, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        SaisieEvenement(r, colonne);
+        return false;
+    };
+    const QString saisie = evenements_->SaisieDate();
+    const QDateTime date = ModeleEvenements::LireDate(saisie);
+    if (!date.isValid())
+        return refuser(saisie.isEmpty() ? QStringLiteral("La date de l'évènement est obligatoire.\n\nFormat : %1")
+                                              .arg(ModeleEvenements::FormatSaisie())
+                                        : QStringLiteral("Date de l'évènement illisible : \"%1\".\n\nFormat : %2")
+                                              .arg(saisie, ModeleEvenements::FormatSaisie()),
+                       ModeleEvenements::ColDate);
+    const QString texte = evenements_->SaisieTexte();
+    if (texte.size() > ModeleEvenements::LongueurTexte)
+        return refuser(QStringLiteral("Le texte de l'évènement ne doit pas dépasser %1 caractères (%2 saisis).")
+                           .arg(ModeleEvenements::LongueurTexte)
+                           .arg(texte.size()),
+                       ModeleEvenements::ColEvenement);
+    try {
+        evenements_->Enregistrer(date, texte);
+    } catch (const ErreurBase& e) {
+        if (e.nature() == NatureErreurBase::ViolationCle)
+            return refuser(QStringLiteral("Cette personne a déjà un évènement le %1.").arg(TexteDateHeureLong(date)),
+                           ModeleEvenements::ColDate);
+        Journal("BtnEvValiderClick", e.texte());
+        return refuser(e.texte(), ModeleEvenements::ColDate);
+    }
+    etatEv_ = Etat::Parcours;
+    AllerEvenement(evenements_->LigneDe(date));
+    return true;
+}
+
+void TFmEtre::BtnEvAnnulerClick()
+{
+    if (etatEv_ == Etat::Parcours)
+        return;
+    FermerEditeur(false);
+    const int r = evenements_->LigneEditee();
+    const bool insertion = evenements_->EnInsertion();
+    evenements_->Annuler();
+    etatEv_ = Etat::Parcours;
+    AllerEvenement(insertion ? std::min(r, evenements_->rowCount() - 1) : r);
+}
+
+void TFmEtre::BtnEvSupprimerClick()
+{
+    const int r = EvenementCourant();
+    if (!Parcours() || !evenements_->Ligne(r))
+        return;
+    if (MessageJournal(QStringLiteral("Supprimer cet évènement ?"), TypeMessage::Confirmation,
+                       BoutonsMessage::OuiNon) != ReponseMessage::Oui)
+        return;
+    try {
+        evenements_->Supprimer(r);
+    } catch (const ErreurBase& e) {
+        Journal("BtnEvSupprimerClick", e.texte());
+        MessageJournal(e.texte(), TypeMessage::Erreur, BoutonsMessage::Ok);
+        return;
+    }
+    AllerEvenement(std::min(r, evenements_->rowCount() - 1));
 }
 
 void TFmEtre::BtnPremierClick()
@@ -406,22 +664,19 @@ void TFmEtre::BtnPrecedentClick()
 void TFmEtre::BtnSuivantClick()
 {
     const int r = LigneCourante() + 1;
-    while (r >= modele_->rowCount() && modele_->canFetchMore())
-        modele_->fetchMore();
     if (r < modele_->rowCount())
         AllerLigne(r);
 }
 
 void TFmEtre::BtnDernierClick()
 {
-    while (modele_->canFetchMore())
-        modele_->fetchMore();
+    // The list knows its length: only the last page is read.
     AllerLigne(modele_->rowCount() - 1);
 }
 
 void TFmEtre::BtnInsererClick()
 {
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     // A new person is never hidden by the filter.
     if (ckActif_->isChecked())
@@ -429,13 +684,14 @@ void TFmEtre::BtnInsererClick()
     Etre e = md_.NouvelEtre();
     fiche_->Afficher(e);
     DefinirEtat(Etat::Insertion);
+    ChargerEvenements();
     pages_->setCurrentIndex(1);
     fiche_->FocusPrenom();
 }
 
 void TFmEtre::BtnModifierClick()
 {
-    if (etat_ != Etat::Parcours || id_ <= 0)
+    if (!Parcours() || id_ <= 0)
         return;
     DefinirEtat(Etat::Edition);
     pages_->setCurrentIndex(1);
@@ -495,7 +751,7 @@ void TFmEtre::BtnAnnulerClick()
 
 void TFmEtre::BtnSupprimerClick()
 {
-    if (etat_ != Etat::Parcours || id_ <= 0)
+    if (!Parcours() || id_ <= 0)
         return;
     if (MessageJournal(QStringLiteral("Supprimer les coordonnées de naissance de cette personne et ses événements ?"),
                        TypeMessage::Confirmation, BoutonsMessage::OuiNon) != ReponseMessage::Oui)
@@ -540,7 +796,7 @@ void TFmEtre::BtnSuppressionMultipleClick()
 
 void TFmEtre::BtnThemeClick()
 {
-    if (etat_ != Etat::Parcours || id_ <= 0)
+    if (!Parcours() || id_ <= 0)
         return;
     commandeApres_ = QStringLiteral("MniThemeNatal");
     close();
@@ -548,7 +804,7 @@ void TFmEtre::BtnThemeClick()
 
 void TFmEtre::BtnRevSolClick()
 {
-    if (etat_ != Etat::Parcours || id_ <= 0)
+    if (!Parcours() || id_ <= 0)
         return;
     commandeApres_ = QStringLiteral("MniRevSolActuelle");
     close();
@@ -580,7 +836,7 @@ bool TFmEtre::Positionner(qint32 idEtre)
 
 void TFmEtre::TrierPar(bool parNom)
 {
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     {
         QSignalBlocker a(rbTriNom_), b(rbTriPrenom_);
@@ -599,7 +855,7 @@ void TFmEtre::TrierPar(bool parNom)
 
 void TFmEtre::ChercherNom(const QString& texte)
 {
-    if (etat_ != Etat::Parcours || texte.isEmpty())
+    if (!Parcours() || texte.isEmpty())
         return;
     {
         QSignalBlocker b(cbChercherPrenom_);
@@ -617,7 +873,7 @@ void TFmEtre::ChercherNom(const QString& texte)
 
 void TFmEtre::ChercherPrenom(const QString& texte)
 {
-    if (etat_ != Etat::Parcours || texte.isEmpty())
+    if (!Parcours() || texte.isEmpty())
         return;
     {
         QSignalBlocker b(cbChercheNom_);
@@ -646,7 +902,7 @@ void TFmEtre::ChoisirFiltre(qint32 idGroupe)
 
 void TFmEtre::ActiverFiltre(bool actif)
 {
-    if (etat_ != Etat::Parcours && actif)
+    if (!Parcours() && actif)
         return;
     QListWidgetItem* it = lstGroupes_->currentItem();
     const qint32 id = id_;
@@ -667,13 +923,13 @@ void TFmEtre::ActiverFiltre(bool actif)
         QSignalBlocker b(ckActif_);
         ckActif_->setChecked(actif && it);
     }
-    if (etat_ == Etat::Parcours && (id <= 0 || !Positionner(id)))
+    if (Parcours() && (id <= 0 || !Positionner(id)))
         AllerLigne(modele_->rowCount() > 0 ? 0 : -1);
 }
 
 bool TFmEtre::PeutFermer()
 {
-    if (etat_ == Etat::Parcours)
+    if (Parcours())
         return true;
     QApplication::beep();
     MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);

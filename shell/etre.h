@@ -1,7 +1,8 @@
 // TFmEtre ("Coordonnées de naissance"): the list of every person and the card of the
 // current one, with its navigator, order, search, classification filter, multiple
-// deletion and the person's events. Opened by "&Ouvrir..."; the person current when it
-// closes is stored under "IdEtre" for the main window.
+// deletion, and the person's events with a navigator of their own. One of the two
+// (person or event) is edited at a time. Opened by "&Ouvrir..."; the person current
+// when it closes is stored under "IdEtre" for the main window.
 #pragma once
 
 #include "data/records.h"
@@ -15,13 +16,14 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
 
 namespace kelvarinth {
 
 class ModeleEtres;
+class ModeleEvenements;
+class DelegueEvenements;
 class TFmEtreFiche;
 class TMdAstro;
 class TMdGns;
@@ -42,13 +44,18 @@ public:
     void DefinirOuvreurCommande(std::function<void(const QString&)> f) { ouvreur_ = std::move(f); }
 
     Etat EtatCourant() const { return etat_; }
+    Etat EtatEvenements() const { return etatEv_; }
     qint32 IdCourant() const { return id_; }
     TFmEtreFiche* Fiche() const { return fiche_; }
     ModeleEtres* Modele() const { return modele_; }
     QTableView* Liste() const { return liste_; }
     QTabWidget* Pages() const { return pages_; }
-    QSqlQueryModel* Evenements() const { return evenements_; }
+    ModeleEvenements* Evenements() const { return evenements_; }
+    QTableView* GrilleEvenements() const { return grilleEvenements_; }
+    QWidget* PageEvenements() const { return pgEvenements_; }
     int LigneCourante() const;
+    // Row of the current event, -1 when none.
+    int EvenementCourant() const;
 
 public slots:
     void BtnPremierClick();
@@ -65,6 +72,17 @@ public slots:
     void BtnThemeClick();
     void BtnRevSolClick();
     void BtnRetablirColonnesClick();
+    // The events navigator. Insert and edit move to the events page and put the focus
+    // in the grid; post checks the typed date and text and writes; false when refused.
+    void BtnEvPremierClick();
+    void BtnEvPrecedentClick();
+    void BtnEvSuivantClick();
+    void BtnEvDernierClick();
+    void BtnEvInsererClick();
+    void BtnEvModifierClick();
+    bool BtnEvValiderClick();
+    void BtnEvAnnulerClick();
+    void BtnEvSupprimerClick();
     // Moves to a person; false when the list does not hold it.
     bool Positionner(qint32 idEtre);
     void TrierPar(bool parNom);
@@ -80,7 +98,14 @@ protected:
     void reject() override;
 
 private:
+    // Neither the person nor an event is being edited.
+    bool Parcours() const { return etat_ == Etat::Parcours && etatEv_ == Etat::Parcours; }
     void AllerLigne(int ligne);
+    void AllerEvenement(int ligne, int colonne = 0);
+    void SaisieEvenement(int ligne, int colonne);
+    // Ends the grid's open cell editor, keeping (commit) or dropping what it holds.
+    void FermerEditeur(bool garder);
+    void ActualiserBoutons();
     void AfficherCourant();
     void ChargerEvenements();
     void ChargerGroupes();
@@ -95,6 +120,7 @@ private:
     TFmPrincipale* principale_ = nullptr;
     std::function<void(const QString&)> ouvreur_;
     Etat etat_ = Etat::Parcours;
+    Etat etatEv_ = Etat::Parcours;
     qint32 id_ = 0;
     bool colonnesDeplacees_ = false;
     bool colonnesRetablies_ = false;
@@ -102,8 +128,10 @@ private:
     QString commandeApres_;
 
     ModeleEtres* modele_;
-    QSqlQueryModel* evenements_;
+    ModeleEvenements* evenements_;
+    DelegueEvenements* delegue_;
     QTabWidget* pages_;
+    QWidget* pgEvenements_;
     QTableView* liste_;
     QTableView* grilleEvenements_;
     TFmEtreFiche* fiche_;
@@ -123,6 +151,15 @@ private:
     QPushButton* btnValider_;
     QPushButton* btnAnnuler_;
     QPushButton* btnSuppressionMultiple_;
+    QPushButton* btnEvPremier_;
+    QPushButton* btnEvPrecedent_;
+    QPushButton* btnEvSuivant_;
+    QPushButton* btnEvDernier_;
+    QPushButton* btnEvInserer_;
+    QPushButton* btnEvSupprimer_;
+    QPushButton* btnEvModifier_;
+    QPushButton* btnEvValider_;
+    QPushButton* btnEvAnnuler_;
     QPushButton* btnTheme_;
     QPushButton* btnRevSol_;
 };

@@ -4,7 +4,9 @@
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
+#include "settings/journal.h"
 
+#include <QColor>
 #include <QLocale>
 #include <QSqlQuery>
 
@@ -23,11 +25,13 @@ QString ModeleEtres::Champ(int colonne)
     return QString::fromLatin1(Champs[colonne]);
 }
 
-ModeleEtres::ModeleEtres(TMdAstro& md, QObject* parent) : QSqlQueryModel(parent), md_(md) {}
+ModeleEtres::ModeleEtres(TMdAstro& md, QObject* parent) : QAbstractTableModel(parent), md_(md) {}
 
+// The order key; an index on it (COLLATE NOCASE, the person number after it) lets the
+// database hand out any page of the list without sorting the whole table.
 QString ModeleEtres::Cle() const
 {
-    return parNom_ ? QStringLiteral("ifnull(e.Nom, '')") : QStringLiteral("ifnull(e.Prenom, '')");
+    return parNom_ ? QStringLiteral("e.Nom") : QStringLiteral("e.Prenom");
 }
 
 void ModeleEtres::LierFiltre(QSqlQuery& q) const
@@ -51,50 +55,108 @@ void ModeleEtres::DefinirFiltre(std::optional<qint32> idGroupe)
 void ModeleEtres::Recharger()
 {
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral(
-                   "SELECT e.IdEtre, g.Libelle, e.Prenom, e.Nom, e.Pseudo, e.Sexe, e.TpsLegal, e.TpsUniversel, "
-                   "pn.Nom, e.NatVille, pr.Nom, e.RevVille, e.JourJulien FROM Etre e "
-                   "LEFT JOIN Groupe g ON g.IdGroupe = e.IdGroupe LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode "
-                   "LEFT JOIN Pays pr ON pr.IdPays = e.RevPaysCode WHERE (? IS NULL OR e.IdGroupe = ?) "
-                   "ORDER BY %1 COLLATE NOCASE, e.IdEtre")
-                   .arg(Cle()));
+    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?)"));
     LierFiltre(q);
     Execute(q);
-    setQuery(std::move(q));
-    for (int c = 0; c < NombreColonnes; ++c)
-        setHeaderData(c, Qt::Horizontal, QString::fromUtf8(Titres[c]));
+    const int total = q.next() ? q.value(0).toInt() : 0;
+    beginResetModel();
+    total_ = total;
+    pages_.clear();
+    usage_.clear();
+    endResetModel();
+}
+
+const ModeleEtres::Page* ModeleEtres::PageDe(int ligne) const
+{
+    const int numero = ligne / TaillePage;
+    if (auto it = pages_.constFind(numero); it != pages_.constEnd()) {
+        usage_.removeOne(numero);
+        usage_.append(numero);
+        return &it.value();
+    }
+    Page page;
+    try {
+        QSqlQuery q(md_.Base());
+        q.setForwardOnly(true);
+        // The numbers of the page first (the order index alone), then their rows.
+        Prepare(q, QStringLiteral(
+                       "SELECT e.IdEtre, g.Libelle, e.Prenom, e.Nom, e.Pseudo, e.Sexe, e.TpsLegal, e.TpsUniversel, "
+                       "pn.Nom, e.NatVille, pr.Nom, e.RevVille, e.JourJulien "
+                       "FROM (SELECT e.IdEtre AS id, %1 AS k FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+                       "ORDER BY %1 COLLATE NOCASE, e.IdEtre LIMIT ? OFFSET ?) p "
+                       "JOIN Etre e ON e.IdEtre = p.id LEFT JOIN Groupe g ON g.IdGroupe = e.IdGroupe "
+                       "LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode LEFT JOIN Pays pr ON pr.IdPays = e.RevPaysCode "
+                       "ORDER BY p.k COLLATE NOCASE, p.id")
+                       .arg(Cle()));
+        LierFiltre(q);
+        q.addBindValue(TaillePage);
+        q.addBindValue(numero * TaillePage);
+        Execute(q);
+        while (q.next()) {
+            QList<QVariant> l;
+            l.reserve(NombreColonnes);
+            for (int c = 0; c < NombreColonnes; ++c)
+                l << q.value(c);
+            page << l;
+        }
+    } catch (const ErreurBase& e) {
+        // Read while painting: logged, never a box.
+        EcrireJournal(QStringLiteral("[TFmEtre.DbGridEtre] ") + e.texte());
+        return nullptr;
+    }
+    // A few thousand rows kept: enough for the pages on screen and around them.
+    constexpr int PagesGardees = 32;
+    while (usage_.size() >= PagesGardees)
+        pages_.remove(usage_.takeFirst());
+    usage_.append(numero);
+    return &pages_.insert(numero, page).value();
 }
 
 qint32 ModeleEtres::Id(int ligne) const
 {
-    if (ligne < 0 || ligne >= rowCount())
+    if (ligne < 0 || ligne >= total_)
         return 0;
-    return QSqlQueryModel::data(index(ligne, ColIdEtre)).toInt();
-}
-
-int ModeleEtres::Charger(int ligne)
-{
-    while (ligne >= rowCount() && canFetchMore())
-        fetchMore();
-    return ligne < rowCount() ? ligne : -1;
+    return data(index(ligne, ColIdEtre), Qt::EditRole).toInt();
 }
 
 int ModeleEtres::LigneDe(qint32 idEtre)
 {
-    // The rows before it in the list's order, counted by the database.
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e, (SELECT %1 AS k FROM Etre e WHERE e.IdEtre = ?) c "
-                              "WHERE (? IS NULL OR e.IdGroupe = ?) AND (%1 < c.k COLLATE NOCASE OR "
-                              "(%1 = c.k COLLATE NOCASE AND e.IdEtre < ?))")
-                   .arg(Cle()));
+    Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND (? IS NULL OR e.IdGroupe = ?)").arg(Cle()));
     q.addBindValue(idEtre);
     LierFiltre(q);
-    q.addBindValue(idEtre);
     Execute(q);
     if (!q.next())
         return -1;
-    const int ligne = Charger(q.value(0).toInt());
-    return ligne >= 0 && Id(ligne) == idEtre ? ligne : -1;
+    const QVariant cle = q.value(0);
+    // The rows before it in the list's order: empty keys first, then smaller keys,
+    // then equal keys with smaller numbers; each count runs along the order index.
+    QSqlQuery c(md_.Base());
+    if (cle.isNull()) {
+        Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL "
+                                  "AND e.IdEtre < ?")
+                       .arg(Cle()));
+        LierFiltre(c);
+        c.addBindValue(idEtre);
+    } else {
+        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+                                  "AND %1 < ? COLLATE NOCASE) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+                                  "AND %1 = ? COLLATE NOCASE AND e.IdEtre < ?)")
+                       .arg(Cle()));
+        LierFiltre(c);
+        LierFiltre(c);
+        c.addBindValue(cle);
+        LierFiltre(c);
+        c.addBindValue(cle);
+        c.addBindValue(idEtre);
+    }
+    Execute(c);
+    if (!c.next())
+        return -1;
+    const int ligne = c.value(0).toInt();
+    return ligne < total_ && Id(ligne) == idEtre ? ligne : -1;
 }
 
 int ModeleEtres::LigneCommencantPar(bool parNom, const QString& texte)
@@ -102,17 +164,20 @@ int ModeleEtres::LigneCommencantPar(bool parNom, const QString& texte)
     if (parNom != parNom_)
         DefinirOrdre(parNom);
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 < ? COLLATE NOCASE")
+    Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL) "
+                              "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+                              "AND %1 < ? COLLATE NOCASE)")
                    .arg(Cle()));
+    LierFiltre(q);
     LierFiltre(q);
     q.addBindValue(texte);
     Execute(q);
     if (!q.next())
         return -1;
-    const int ligne = Charger(q.value(0).toInt());
-    if (ligne < 0)
+    const int ligne = q.value(0).toInt();
+    if (ligne >= total_)
         return -1;
-    const QString valeur = QSqlQueryModel::data(index(ligne, parNom ? ColNom : ColPrenom)).toString();
+    const QString valeur = data(index(ligne, parNom ? ColNom : ColPrenom), Qt::EditRole).toString();
     return valeur.startsWith(texte, Qt::CaseInsensitive) ? ligne : -1;
 }
 
@@ -131,18 +196,32 @@ QList<qint32> ModeleEtres::Ids() const
     return r;
 }
 
-int ModeleEtres::Total() const
+int ModeleEtres::rowCount(const QModelIndex& parent) const
 {
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?)"));
-    LierFiltre(q);
-    Execute(q);
-    return q.next() ? q.value(0).toInt() : 0;
+    return parent.isValid() ? 0 : total_;
+}
+
+int ModeleEtres::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : NombreColonnes;
+}
+
+QVariant ModeleEtres::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < NombreColonnes)
+        return QString::fromUtf8(Titres[section]);
+    return QAbstractTableModel::headerData(section, o, role);
 }
 
 QVariant ModeleEtres::data(const QModelIndex& index, int role) const
 {
-    const QVariant v = QSqlQueryModel::data(index, role);
+    if (!index.isValid() || index.row() >= total_ || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    const Page* page = PageDe(index.row());
+    const int r = index.row() % TaillePage;
+    if (!page || r >= page->size())
+        return {};
+    const QVariant v = page->at(r).at(index.column());
     if (role != Qt::DisplayRole)
         return v;
     switch (index.column()) {
@@ -156,6 +235,211 @@ QVariant ModeleEtres::data(const QModelIndex& index, int role) const
     default:
         return v;
     }
+}
+
+// ---------------------------------------------------------------- events
+
+ModeleEvenements::ModeleEvenements(TMdAstro& md, QObject* parent) : QAbstractTableModel(parent), md_(md) {}
+
+void ModeleEvenements::Charger(qint32 idEtre)
+{
+    QList<Evenement> lignes;
+    if (idEtre > 0) {
+        QSqlQuery q(md_.Base());
+        q.setForwardOnly(true);
+        Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+        q.addBindValue(idEtre);
+        Execute(q);
+        while (q.next())
+            lignes << Evenement{idEtre, LitHorodatage(q.value(0)), LitTexte(q.value(1))};
+    }
+    beginResetModel();
+    idEtre_ = idEtre;
+    lignes_ = std::move(lignes);
+    Terminer();
+    endResetModel();
+}
+
+void ModeleEvenements::Terminer()
+{
+    ligneEditee_ = -1;
+    insertion_ = false;
+    saisieDate_.clear();
+    saisieTexte_.clear();
+}
+
+std::optional<Evenement> ModeleEvenements::Ligne(int ligne) const
+{
+    if (ligne < 0 || ligne >= lignes_.size() || (insertion_ && ligne == ligneEditee_))
+        return std::nullopt;
+    return lignes_.at(ligne);
+}
+
+int ModeleEvenements::LigneDe(const QDateTime& date) const
+{
+    for (int r = 0; r < lignes_.size(); ++r)
+        if (!(insertion_ && r == ligneEditee_) && CompareHorodatages(lignes_.at(r).Date, date) == 0)
+            return r;
+    return -1;
+}
+
+int ModeleEvenements::Inserer(const Evenement& defaut)
+{
+    if (EnEdition() || idEtre_ <= 0)
+        return -1;
+    const int r = int(lignes_.size());
+    beginInsertRows({}, r, r);
+    lignes_ << Evenement{idEtre_, defaut.Date, defaut.Texte};
+    ligneEditee_ = r;
+    insertion_ = true;
+    saisieDate_ = HorodatageRenseigne(defaut.Date) ? TexteDateHeureLong(defaut.Date) : QString();
+    saisieTexte_ = defaut.Texte;
+    endInsertRows();
+    return r;
+}
+
+bool ModeleEvenements::Modifier(int ligne)
+{
+    if (EnEdition() || ligne < 0 || ligne >= lignes_.size())
+        return false;
+    ligneEditee_ = ligne;
+    insertion_ = false;
+    saisieDate_ = TexteDateHeureLong(lignes_.at(ligne).Date);
+    saisieTexte_ = lignes_.at(ligne).Texte;
+    emit dataChanged(index(ligne, 0), index(ligne, NombreColonnes - 1));
+    return true;
+}
+
+void ModeleEvenements::Annuler()
+{
+    if (!EnEdition())
+        return;
+    const int r = ligneEditee_;
+    if (insertion_) {
+        beginRemoveRows({}, r, r);
+        lignes_.removeAt(r);
+        Terminer();
+        endRemoveRows();
+    } else {
+        Terminer();
+        emit dataChanged(index(r, 0), index(r, NombreColonnes - 1));
+    }
+}
+
+void ModeleEvenements::Enregistrer(const QDateTime& date, const QString& texte)
+{
+    if (!EnEdition())
+        return;
+    TMdAstro::VerifieDate(date);
+    if (insertion_) {
+        md_.AjouteEvenement(Evenement{idEtre_, date, texte});
+    } else {
+        QSqlQuery q(md_.Base());
+        Prepare(q, QStringLiteral("UPDATE EtreVie SET Date = ?, Evenement = ? WHERE IdEtre = ? AND Date = ?"));
+        q.addBindValue(ValeurHorodatage(date));
+        q.addBindValue(ValeurAlpha(texte, LongueurTexte));
+        q.addBindValue(idEtre_);
+        q.addBindValue(ValeurHorodatage(lignes_.at(ligneEditee_).Date));
+        Execute(q);
+    }
+    Charger(idEtre_);
+}
+
+void ModeleEvenements::Supprimer(int ligne)
+{
+    const std::optional<Evenement> ev = Ligne(ligne);
+    if (!ev || EnEdition())
+        return;
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("DELETE FROM EtreVie WHERE IdEtre = ? AND Date = ?"));
+    q.addBindValue(idEtre_);
+    q.addBindValue(ValeurHorodatage(ev->Date));
+    Execute(q);
+    Charger(idEtre_);
+}
+
+QDateTime ModeleEvenements::LireDate(const QString& texte)
+{
+    const QString t = texte.simplified();
+    if (t.isEmpty())
+        return {};
+    for (const QString& f : {FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue(),
+                             FormatDateCourte() + QStringLiteral(" HH:mm"), FormatDateCourte()}) {
+        const QDateTime d = QLocale().toDateTime(t, f);
+        if (d.isValid())
+            return DateHeure(d.date(), d.time());
+    }
+    return {};
+}
+
+QString ModeleEvenements::FormatSaisie()
+{
+    return (FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue()).toLower();
+}
+
+int ModeleEvenements::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(lignes_.size());
+}
+
+int ModeleEvenements::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : NombreColonnes;
+}
+
+QVariant ModeleEvenements::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= lignes_.size())
+        return {};
+    const bool editee = index.row() == ligneEditee_;
+    const Evenement& ev = lignes_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (index.column() == ColDate)
+            return editee ? saisieDate_ : TexteDateHeureLong(ev.Date);
+        return editee ? saisieTexte_ : ev.Texte;
+    case Qt::BackgroundRole:
+        // The row being edited stands out; a date that cannot be read is marked.
+        if (!editee)
+            return {};
+        if (index.column() == ColDate && !LireDate(saisieDate_).isValid())
+            return QColor(255, 200, 200);
+        return QColor(255, 255, 210);
+    case Qt::ToolTipRole:
+        if (editee && index.column() == ColDate)
+            return QStringLiteral("Format : ") + FormatSaisie();
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ModeleEvenements::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, o, role);
+    return section == ColDate ? QStringLiteral("Date") : QStringLiteral("Evénement");
+}
+
+Qt::ItemFlags ModeleEvenements::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.row() == ligneEditee_)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeleEvenements::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() != ligneEditee_)
+        return false;
+    if (index.column() == ColDate)
+        saisieDate_ = value.toString().trimmed();
+    else
+        saisieTexte_ = value.toString();
+    emit dataChanged(index, index);
+    return true;
 }
 
 } // namespace kelvarinth

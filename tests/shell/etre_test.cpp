@@ -24,7 +24,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QtTest>
@@ -412,6 +413,146 @@ private slots:
         QCOMPARE(Nombre(QStringLiteral("EtreVie")), 0);
         QVERIFY(f.close());
         QCOMPARE(TFmReg().Lire(reg::IdEtre), f.IdCourant());
+    }
+
+    // The events page of the person window: each row works one event through the page's
+    // navigator (the date typed into the grid's open cell editor, the text set as the
+    // grid's delegate sets it) and checks what the database holds afterwards.
+    void pageEvenements_data()
+    {
+        QTest::addColumn<QString>("action");   // inserer, modifier, supprimer, personneEditee
+        QTest::addColumn<bool>("annuler");     // cancel instead of posting
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("message");  // part of the warning of a refused post, empty when posted
+        QTest::addColumn<QStringList>("base");  // the person's events afterwards: stored date|text
+        const QString mariage = QStringLiteral("2000-01-01T12:00:00.000|Mariage");
+        const QString divorce = QStringLiteral("2010-06-15T08:30:00.000|Divorce");
+        const QStringList avant{mariage, divorce};
+        QTest::addRow("insertion") << "inserer" << false << "24/12/1999 18:45:00" << "Naissance d'un fils" << ""
+                                   << QStringList{QStringLiteral("1999-12-24T18:45:00.000|Naissance d'un fils"),
+                                                  mariage, divorce};
+        QTest::addRow("insertion, date sans heure")
+            << "inserer" << false << "03/03/2003" << "Déménagement" << ""
+            << QStringList{mariage, QStringLiteral("2003-03-03T00:00:00.000|Déménagement"), divorce};
+        QTest::addRow("insertion, texte de 80 caractères")
+            << "inserer" << false << "01/01/2020 00:00:01" << QString(80, QLatin1Char('x')) << ""
+            << QStringList{mariage, divorce, QStringLiteral("2020-01-01T00:00:01.000|") + QString(80, QLatin1Char('x'))};
+        QTest::addRow("modification") << "modifier" << false << "02/01/2000 13:00" << "Mariage civil" << ""
+                                      << QStringList{QStringLiteral("2000-01-02T13:00:00.000|Mariage civil"), divorce};
+        QTest::addRow("suppression") << "supprimer" << false << "" << "" << "" << QStringList{mariage};
+        QTest::addRow("insertion annulée") << "inserer" << true << "24/12/1999 18:45:00" << "Rien" << "" << avant;
+        QTest::addRow("modification annulée") << "modifier" << true << "05/05/2005 05:05:05" << "Rien" << "" << avant;
+        QTest::addRow("date impossible") << "inserer" << false << "31/02/2001 10:00:00" << "Fête" << "illisible"
+                                         << avant;
+        QTest::addRow("date illisible") << "modifier" << false << "hier soir" << "Mariage" << "illisible" << avant;
+        QTest::addRow("date vide") << "inserer" << false << "" << "Fête" << "obligatoire" << avant;
+        QTest::addRow("date avant 1600") << "inserer" << false << "31/12/1599 23:59:00" << "Fête"
+                                         << "Attention, la date doit être supérieure au" << avant;
+        QTest::addRow("date déjà prise") << "inserer" << false << "15/06/2010 08:30:00" << "Autre" << "déjà un évènement"
+                                         << avant;
+        QTest::addRow("texte de 81 caractères") << "inserer" << false << "01/01/2020 00:00:00"
+                                                << QString(81, QLatin1Char('x')) << "80 caractères" << avant;
+        QTest::addRow("personne en cours d'édition") << "personneEditee" << false << "" << "" << "" << avant;
+    }
+
+    void pageEvenements()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, annuler);
+        QFETCH(QString, date);
+        QFETCH(QString, texte);
+        QFETCH(QString, message);
+        QFETCH(QStringList, base);
+        const qint32 id = AjouterPersonne(*md_, QStringLiteral("Albert"), QStringLiteral("Dupont"), QStringLiteral("M"));
+        AjouterPersonne(*md_, QStringLiteral("Zoé"), QStringLiteral("Martin"), QStringLiteral("F"));
+        md_->AjouteEvenement({id, DateHeure(QDate(2010, 6, 15), QTime(8, 30)), QStringLiteral("Divorce")});
+        md_->AjouteEvenement({id, DateHeure(QDate(2000, 1, 1), QTime(12, 0)), QStringLiteral("Mariage")});
+        TFmEtre f(*md_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(f.IdCourant(), id);
+        QCOMPARE(f.Evenements()->rowCount(), 2);
+        QCOMPARE(f.Evenements()->data(f.Evenements()->index(0, ModeleEvenements::ColDate)).toString(),
+                 QStringLiteral("01/01/2000 12:00:00"));
+        const auto bouton = [&f](const char* nom) { return f.findChild<QPushButton*>(QString::fromLatin1(nom)); };
+        QTableView* grille = f.GrilleEvenements();
+        env_->boites.reponseQuestion = ReponseMessage::Oui;
+
+        if (action == QLatin1String("supprimer")) {
+            f.BtnEvDernierClick();
+            f.BtnEvSupprimerClick();
+        } else if (action == QLatin1String("personneEditee")) {
+            // The card is being edited: the events stay as they are.
+            f.Fiche()->EdPseudo()->setText(QStringLiteral("Bébert"));
+            emit f.Fiche()->EdPseudo()->textEdited(QStringLiteral("Bébert"));
+            QCOMPARE(f.EtatCourant(), TFmEtre::Etat::Edition);
+            QVERIFY(!bouton("BtnEvInserer")->isEnabled());
+            f.BtnEvInsererClick();
+            f.BtnEvPremierClick();
+            f.BtnEvModifierClick();
+            QCOMPARE(f.EtatEvenements(), TFmEtre::Etat::Parcours);
+            f.BtnAnnulerClick();
+        } else {
+            if (action == QLatin1String("inserer")) {
+                f.BtnEvInsererClick();
+                QCOMPARE(f.EtatEvenements(), TFmEtre::Etat::Insertion);
+            } else {
+                f.BtnEvPremierClick();
+                f.BtnEvModifierClick();
+                QCOMPARE(f.EtatEvenements(), TFmEtre::Etat::Edition);
+            }
+            // The events page is shown, the focus is in the grid's date cell editor.
+            QCOMPARE(f.Pages()->currentWidget(), f.PageEvenements());
+            auto* editeur = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editeur);
+            QVERIFY(grille->isAncestorOf(editeur));
+            QCOMPARE(grille->currentIndex().column(), int(ModeleEvenements::ColDate));
+            // One list edited at a time: only post and cancel, the persons stay still.
+            for (const char* nom : {"BtnEvPremier", "BtnEvSuivant", "BtnEvDernier", "BtnEvInserer", "BtnEvSupprimer",
+                                    "BtnEvModifier", "BtnSuivant", "BtnInserer", "BtnModifier", "BtnTheme"})
+                QVERIFY2(!bouton(nom)->isEnabled(), nom);
+            QVERIFY(bouton("BtnEvValider")->isEnabled());
+            QVERIFY(bouton("BtnEvAnnuler")->isEnabled());
+            QVERIFY(!f.close());
+            QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
+            f.BtnSuivantClick();
+            QCOMPARE(f.IdCourant(), id);
+
+            editeur->selectAll();
+            editeur->del();
+            QTest::keyClicks(editeur, date);
+            const int ligne = grille->currentIndex().row();
+            QVERIFY(f.Evenements()->setData(f.Evenements()->index(ligne, ModeleEvenements::ColEvenement), texte));
+            env_->boites.boites.clear();
+            if (annuler) {
+                f.BtnEvAnnulerClick();
+            } else {
+                QCOMPARE(f.BtnEvValiderClick(), message.isEmpty());
+                if (!message.isEmpty()) {
+                    QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
+                             qPrintable(env_->boites.boites.value(0).second));
+                    // Refused: still in edit with the focus back in the grid; cancel.
+                    QVERIFY(f.EtatEvenements() != TFmEtre::Etat::Parcours);
+                    QVERIFY(grille->isAncestorOf(QApplication::focusWidget()));
+                    f.BtnEvAnnulerClick();
+                }
+            }
+            QCOMPARE(f.EtatEvenements(), TFmEtre::Etat::Parcours);
+            QVERIFY(bouton("BtnSuivant")->isEnabled());
+        }
+
+        QStringList lu;
+        QSqlQuery q(Db());
+        Prepare(q, QStringLiteral("SELECT Date, ifnull(Evenement, '') FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+        q.addBindValue(id);
+        Execute(q);
+        while (q.next())
+            lu << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+        QCOMPARE(lu, base);
+        // The grid shows what is stored, and the window closes again.
+        QCOMPARE(f.Evenements()->rowCount(), base.size());
+        QVERIFY(f.close());
     }
 
     // A classification still used by a person is not deleted.
