@@ -206,8 +206,12 @@ TFmMajBaseGns::TFmMajBaseGns(TMdGns& gns, TMdAstro* md, TFmPrincipale* principal
     bas->addStretch();
     for (QPushButton* b : {btnInternet_, btnFermer_, btnAide_})
         bas->addWidget(b);
+    // Texts are never cut: buttons and the stop notice keep their whole width.
+    for (QPushButton* b : {btnImporter_, btnAnnuler_, btnStopper_, btnInternet_, btnFermer_, btnAide_, btnModifier_})
+        b->setMinimumWidth(b->sizeHint().width());
+    lblArret_->setMinimumWidth(lblArret_->fontMetrics().horizontalAdvance(T(TMajBaseGns::TexteArretEnregistre)) + 4);
     l->addLayout(bas);
-    resize(620, 560);
+    resize(std::max(680, minimumSizeHint().width()), 580);
 
     connect(btnPremier_, &QPushButton::clicked, this, &TFmMajBaseGns::BtnPremierClick);
     connect(btnPrecedent_, &QPushButton::clicked, this, &TFmMajBaseGns::BtnPrecedentClick);
@@ -343,6 +347,8 @@ void TFmMajBaseGns::ChangerDossier(const QString& dossier)
 {
     maj_.DefinitDossierSource(QDir::fromNativeSeparators(dossier));
     edRepertoire_->setText(QDir::toNativeSeparators(dossier));
+    edRepertoire_->setCursorPosition(0);
+    edRepertoire_->setToolTip(QDir::toNativeSeparators(dossier));
 }
 
 void TFmMajBaseGns::BtnModifierClick()
@@ -391,6 +397,12 @@ void TFmMajBaseGns::Message(const QString& texte)
 
 void TFmMajBaseGns::Progression(const EtatMajGns& e)
 {
+    const int maximum = int(std::min<qint64>(std::max<qint64>(e.nbLignes, 1), INT_MAX));
+    pbLignes_->setMaximum(maximum);
+    pbErreurs_->setMaximum(maximum);
+    pbLignes_->setValue(int(std::min<qint64>(e.ligne, maximum)));
+    pbErreurs_->setValue(int(std::min<qint64>(e.ignorees, maximum)));
+    lblNom_->setText(e.nomLu);
     if (e.pays > paysVu_) {
         // One step of the main window's bar per country started.
         if (principale_)
@@ -407,12 +419,6 @@ void TFmMajBaseGns::Progression(const EtatMajGns& e)
             }
         emit PaysCommence(e.code);
     }
-    const int maximum = int(std::min<qint64>(std::max<qint64>(e.nbLignes, 1), INT_MAX));
-    pbLignes_->setMaximum(maximum);
-    pbErreurs_->setMaximum(maximum);
-    pbLignes_->setValue(int(std::min<qint64>(e.ligne, maximum)));
-    pbErreurs_->setValue(int(std::min<qint64>(e.ignorees, maximum)));
-    lblNom_->setText(e.nomLu);
 }
 
 void TFmMajBaseGns::BtnImporterClick()
