@@ -448,6 +448,43 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
+    // A database error that ends the import (another program holds the database) is
+    // shown, and the data module's messages and the buttons come back all the same.
+    void importErreurBase()
+    {
+        TMdAstro& md = *programme_->Astro();
+        QSqlQuery(md.Base()).exec(QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
+        const QString chemin = env_->tmp.filePath(QStringLiteral("fr.txt"));
+        QVERIFY(Ecrit(chemin, Places(3)));
+        Reponses& r = r_;
+        r.reponses = {ReponseMessage::Oui, ReponseMessage::Oui};
+        InstallerMessagerie(&r);
+        TFmImportLieuGNS d(md);
+        QVERIFY(d.ChoisirPays(QStringLiteral("FRAN")));
+        d.OuvrirFichier(chemin);
+        {
+            QSqlDatabase autre = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("autre"));
+            autre.setDatabaseName(md.FichierBase());
+            autre.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            QVERIFY(autre.open());
+            QSqlQuery verrou(autre);
+            QVERIFY(verrou.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            d.BoutonImporter()->click();
+            verrou.exec(QStringLiteral("ROLLBACK"));
+            verrou.finish();
+            autre.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("autre"));
+        InstallerMessagerie(&env_->boites);
+        QCOMPARE(r.vues.last().first, TypeMessage::Erreur);
+        QVERIFY2(r.vues.last().second.startsWith(QStringLiteral("[TFmImportLieuGNS.BtnImporterClick]")),
+                 qPrintable(r.vues.last().second));
+        QVERIFY(md.MessagesActifs());
+        QVERIFY(!d.EnCours());
+        QVERIFY(d.BoutonImporter()->isEnabled() && d.BoutonFermer()->isEnabled() && !d.BoutonAnnuler()->isEnabled());
+        QCOMPARE(Compte(md.Base(), QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = 'FRAN'")), 0);
+    }
+
     // A country added with the navigator receives the places; a second country with the
     // same code is refused with the database's message.
     void paysAjoute()
