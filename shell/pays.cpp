@@ -11,10 +11,7 @@
 #include "shell/payshrecorrectif.h"
 #include "shell/selcodegns.h"
 
-#if __has_include("shell/rechercheapprofondie.h")
 #include "shell/rechercheapprofondie.h"
-#define KELVARINTH_RECHERCHE_APPROFONDIE 1
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1160,10 +1157,9 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
 
     pageLieux_ = new QWidget(pages_);
     auto* vl = new QVBoxLayout(pageLieux_);
-#ifdef KELVARINTH_RECHERCHE_APPROFONDIE
     recherche_ = new RechercheApprofondie(pageLieux_);
+    recherche_->setObjectName(QStringLiteral("RechercheApprofondie"));
     vl->addWidget(recherche_);
-#endif
     grilleLieux_ = GrilleLecture(lieux_, "DbGridLieux", pageLieux_);
     vl->addWidget(grilleLieux_, 1);
     lblLieu_ = new QLabel(pageLieux_);
@@ -1252,9 +1248,7 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
                                                       v(2).toInt() != 0, v(4).toInt() != 0)
                                          : QString());
     });
-#ifdef KELVARINTH_RECHERCHE_APPROFONDIE
     recherche_->DefinirListe(grilleLieux_, 0);
-#endif
 
     ChargerFuseaux();
     pays_->Charger();

@@ -249,6 +249,8 @@ public:
     QTabWidget* Pages() const { return pages_; }
     QTableView* GrilleLieux() const { return grilleLieux_; }
     QTableView* GrilleRegimes() const { return grilleRegimes_; }
+    // The deep search of the "Lieux" page.
+    RechercheApprofondie* Recherche() const { return recherche_; }
     QLineEdit* EdChercher() const { return edChercher_; }
     QLineEdit* EdNom() const { return edNom_; }
     QLineEdit* EdDebutPays() const { return edDebutPays_; }

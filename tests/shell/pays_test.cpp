@@ -11,6 +11,7 @@
 #include "shell/fuseaux.h"
 #include "shell/pays.h"
 #include "shell/payshrecorrectif.h"
+#include "shell/rechercheapprofondie.h"
 #include "shell/selcodegns.h"
 
 #include <QComboBox>
@@ -182,6 +183,35 @@ private slots:
         QVERIFY(!f.LblCorrectif()->isVisible());
         f.Pages()->setCurrentIndex(2);
         QVERIFY(f.CbFuseau()->isVisible());
+    }
+
+    // The deep search walks the country's places and makes the hit current; another
+    // country gives it that country's places.
+    void rechercheApprofondie()
+    {
+        for (const char* n : {"LYON", "SAINT-ETIENNE", "SAINT-MALO"})
+            Sql(Db(), QStringLiteral("INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) VALUES (?, '4526', '00423', 1, 1, 'FRAN')"),
+                {QString::fromLatin1(n)});
+        TFmPays f(*md_, gns_.get());
+        f.show();
+        RechercheApprofondie* r = f.Recherche();
+        QVERIFY(r);
+        QSignalSpy fin(r, &RechercheApprofondie::Termine);
+        r->DefinirTexte(QStringLiteral("etienne"));
+        r->Chercher();
+        QVERIFY(fin.count() == 1 || fin.wait());
+        QCOMPARE(fin.last().at(0).toBool(), true);
+        const QModelIndex i = f.GrilleLieux()->currentIndex();
+        QCOMPARE(f.Lieux()->data(f.Lieux()->index(i.row(), 0)).toString(), QStringLiteral("SAINT-ETIENNE"));
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LblLieu"))->text(), QStringLiteral("SAINT-ETIENNE 45°26' Nord  004°23' Est"));
+
+        f.Chercher(QStringLiteral("Ital"));
+        fin.clear();
+        r->Chercher();
+        QVERIFY(fin.count() == 1 || fin.wait());
+        QCOMPARE(fin.last().at(0).toBool(), false);
+        QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucune correspondance trouvée")) ||
+                Boite(QStringLiteral("Aucune correspondance trouvée")));
     }
 
     // Typing in the card puts the country in edit mode; posting writes it; the zone is
