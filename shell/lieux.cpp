@@ -517,6 +517,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     cbAtteindre_ = new QComboBox(this);
     cbAtteindre_->setObjectName(QStringLiteral("CbAtteindre"));
     cbAtteindre_->addItem(QString());
+    cbAtteindre_->setMinimumContentsLength(2);
     for (char c = 'A'; c <= 'Z'; ++c)
         cbAtteindre_->addItem(QString(QLatin1Char(c)));
     lblAtteindre->setBuddy(cbAtteindre_);
@@ -548,7 +549,9 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     grille_->setItemDelegate(new DelegueLieux(grille_));
     grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     const QFontMetrics fm = grille_->fontMetrics();
-    grille_->setColumnWidth(0, fm.horizontalAdvance(QString(24, QLatin1Char('M'))));
+    // Room for a whole 40-character name.
+    const int largeurNom = fm.horizontalAdvance(QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GENEST-ET-")) + 12;
+    grille_->setColumnWidth(0, largeurNom);
     for (int c : {1, 2, 3, 4})
         grille_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Longitude")) + 16);
     v->addWidget(grille_, 1);
@@ -608,7 +611,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     lieuxGns_ = new ModeleLieuxGns(this);
     grilleGns_ = Grille("DbGridGns", pgGns);
     grilleGns_->setModel(lieuxGns_);
-    grilleGns_->setColumnWidth(0, fm.horizontalAdvance(QString(24, QLatin1Char('M'))));
+    grilleGns_->setColumnWidth(0, largeurNom);
     for (int c : {1, 2, 3})
         grilleGns_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("LATNORD")) + 24);
     vg->addWidget(grilleGns_, 1);
@@ -638,7 +641,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     bas->addStretch();
     bas->addWidget(btnAbandon_);
     l->addLayout(bas);
-    resize(760, 600);
+    resize(900, 600);
 
     ChargerPays();
 
@@ -679,6 +682,12 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(btnsGns_[1], &QPushButton::clicked, this, &TFmLieux::BtnGnsPrecedentClick);
     connect(btnsGns_[2], &QPushButton::clicked, this, &TFmLieux::BtnGnsSuivantClick);
     connect(btnsGns_[3], &QPushButton::clicked, this, &TFmLieux::BtnGnsDernierClick);
+    // A grid positioned while its page was hidden scrolls to its current place when shown.
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        QTableView* g = page == 0 ? grille_ : grilleGns_;
+        if (g->currentIndex().isValid())
+            g->scrollTo(g->currentIndex(), page == 0 ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtTop);
+    });
     connect(btnAbandon_, &QPushButton::clicked, this, &TFmLieux::reject);
     connect(aide, &QPushButton::clicked, this, [] { OuvrirAide(114); });
     connect(recherche_, &RechercheApprofondie::Commence, this, &TFmLieux::ActualiserBoutons);
@@ -1322,7 +1331,6 @@ void TFmLieux::EtatModifie()
     if (etat_ == Etat::Parcours) {
         grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     } else {
-        grille_->setEditTriggers(QAbstractItemView::AllEditTriggers);
         const int ligne = lieux_->LigneTampon();
         const int colonne = etat_ == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(grille_->currentIndex().column(), 0);
         if (isVisible() && ligne >= 0) {
@@ -1330,6 +1338,8 @@ void TFmLieux::EtatModifie()
             grille_->setFocus();
             grille_->edit(lieux_->index(ligne, colonne));
         }
+        // Set after the first editor is open, so that moving to it does not open a second.
+        grille_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     }
     ActualiserBoutons();
 }
