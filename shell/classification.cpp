@@ -66,6 +66,9 @@ TFmClassification::TFmClassification(TMdAstro& md, QWidget* parent) : QDialog(pa
     connect(grille_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         edLibelle_->setText(modele_->data(modele_->index(i.row(), 1)).toString());
     });
+    // The row selected on opening shows its label too.
+    if (IdCourant() > 0)
+        edLibelle_->setText(modele_->data(modele_->index(grille_->currentIndex().row(), 1)).toString());
 }
 
 void TFmClassification::Recharger(qint32 idCible)

@@ -117,7 +117,11 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
         });
     }
     fId->addRow(QStringLiteral("Sexe"), sexe);
-    grille->addWidget(gbId, 0, 0);
+    // Identity and comment share the column beside the dates, which are taller: the
+    // comment gets the room a horary chart's four-line note needs.
+    auto* colonne = new QVBoxLayout;
+    colonne->addWidget(gbId);
+    grille->addLayout(colonne, 0, 0);
 
     // Legal and universal date-times.
     auto* gbDates = new QGroupBox(QStringLiteral("Date et heure de naissance"), this);
@@ -155,6 +159,7 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     bt->addWidget(new QLabel(QStringLiteral("Jour julien :"), gbDates));
     bt->addWidget(lblJourJulien_, 1);
     fDates->addLayout(bt, 6, 0, 1, 2);
+    fDates->setRowStretch(7, 1);  // rows stay together when the box is taller
     grille->addWidget(gbDates, 0, 1);
 
     connect(btnTU_, &QPushButton::clicked, this, &TFmEtreFiche::BtnTUClick);
@@ -240,15 +245,18 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     }
 
     auto* gbDivers = new QGroupBox(QStringLiteral("Commentaire"), this);
-    auto* fd = new QFormLayout(gbDivers);
+    auto* fd = new QVBoxLayout(gbDivers);
     edCommentaire_ = new QPlainTextEdit(gbDivers);
     edCommentaire_->setObjectName(QStringLiteral("EdCommentaire"));
-    edCommentaire_->setMaximumHeight(80);
+    edCommentaire_->setMinimumHeight(edCommentaire_->fontMetrics().lineSpacing() * 4);
     cbGroupe_ = new QComboBox(gbDivers);
     cbGroupe_->setObjectName(QStringLiteral("CbGroupe"));
-    fd->addRow(edCommentaire_);
-    fd->addRow(QStringLiteral("Classification"), cbGroupe_);
-    grille->addWidget(gbDivers, 2, 0, 1, 2);
+    fd->addWidget(edCommentaire_, 1);
+    auto* groupe = new QHBoxLayout;
+    groupe->addWidget(new QLabel(QStringLiteral("Classification"), gbDivers));
+    groupe->addWidget(cbGroupe_, 1);
+    fd->addLayout(groupe);
+    colonne->addWidget(gbDivers, 1);
     connect(edCommentaire_, &QPlainTextEdit::textChanged, this, [this] { Signaler(); });
     connect(cbGroupe_, &QComboBox::currentIndexChanged, this, [this] { Signaler(); });
 

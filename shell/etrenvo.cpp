@@ -10,10 +10,14 @@
 #include "shell/etrefiche.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvarinth {
 
@@ -32,17 +36,16 @@ TFmEtreNvo::TFmEtreNvo(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     ok->setObjectName(QStringLiteral("BtnValider"));
     QPushButton* annuler = boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
     annuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    // Return confirms the field being typed (a coordinate is checked when left), never
-    // the whole person: posting takes the button.
-    for (QPushButton* b : {ok, annuler}) {
+    for (QPushButton* b : {ok, annuler})
         b->setAutoDefault(false);
-        b->setDefault(false);
-    }
     AjouterBoutonAide(this, boutons, 125);
     connect(ok, &QPushButton::clicked, this, &TFmEtreNvo::BtnValiderClick);
     connect(annuler, &QPushButton::clicked, this, &TFmEtreNvo::BtnAnnulerClick);
     l->addWidget(boutons);
-    resize(960, 700);
+    // The whole card when the screen holds it, else the screen (the card then scrolls).
+    const QSize voulu = fiche_->sizeHint() + QSize(40, boutons->sizeHint().height() + 40);
+    const QRect ecran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    resize(std::min(voulu.width(), ecran.width()), std::min(voulu.height(), ecran.height()));
 
     // The person list shows every person after a creation; the filter comes back when
     // the creation is abandoned.
@@ -62,6 +65,9 @@ void TFmEtreNvo::showEvent(QShowEvent* e)
 {
     PreparerUneFois();
     QDialog::showEvent(e);
+    // The button box makes its first button the default when shown; here Return never posts.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setDefault(false);
 }
 
 void TFmEtreNvo::PreparerUneFois()
@@ -137,6 +143,17 @@ bool TFmEtreNvo::BtnValiderClick()
     if (ouvreur_)
         ouvreur_(CommandeApres());
     return true;
+}
+
+void TFmEtreNvo::keyPressEvent(QKeyEvent* e)
+{
+    // Return confirms the field being typed (a coordinate is checked when left), never
+    // the whole person: posting takes the button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFmEtreNvo::BtnAnnulerClick()

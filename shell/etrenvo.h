@@ -45,6 +45,7 @@ protected:
     // The command opened after a confirmed post.
     virtual QString CommandeApres() const { return QStringLiteral("MniThemeNatal"); }
     void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
     TMdAstro& md_;
     TFmEtreFiche* fiche_;

@@ -41,6 +41,9 @@ TFmPaysHreCorrectif::TFmPaysHreCorrectif(double correction, QWidget* parent) : Q
     btnOk_->setObjectName(QStringLiteral("BtnOk"));
     btnOk_->setEnabled(false);
     boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    boutons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnAnnuler"));
+    for (QAbstractButton* b : boutons->buttons())
+        b->setIcon(QIcon());
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(boutons);

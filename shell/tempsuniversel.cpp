@@ -49,9 +49,10 @@ QString TexteCorrectif(double heures)
         .arg(hm.minutes, 2, 10, QLatin1Char('0'));
 }
 
+// Two lines that never wrap inside a date: the bounds, then the correction and note.
 QString TextePeriode(const PeriodeHoraire& p)
 {
-    return QStringLiteral("Du %1 au %2   Correctif : %3   %4")
+    return QStringLiteral("Du %1 au %2\nCorrectif : %3   %4")
         .arg(TexteDate(p.debut), TexteDate(p.fin), TexteCorrectif(p.correctif), p.note);
 }
 
@@ -103,7 +104,7 @@ TFmTempsUniversel::TFmTempsUniversel(const ConversionTU& conversion, QWidget* pa
         gb->setObjectName(QString::fromLatin1(nom));
         auto* v = new QVBoxLayout(gb);
         lbl = new QLabel(gb);
-        lbl->setWordWrap(true);
+        lbl->setObjectName(QStringLiteral("Lbl") + QString::fromLatin1(nom).mid(2));
         v->addWidget(lbl);
         l->addWidget(gb);
         return gb;
@@ -248,9 +249,11 @@ void TFmTempsUniversel::Recalculer()
     correction_ = kelvarinth::CorrectionTotale(fuseauPresent ? &*fuseau_ : nullptr, per, reg);
 
     gbFuseau_->setVisible(fuseauPresent);
-    gbPeriode_->setVisible(fuseauPresent && !periodes_.empty());
+    // The period panel shows the current period; while overlapping rows wait for the
+    // user's choice it stays hidden rather than empty.
+    gbPeriode_->setVisible(per != nullptr);
     gbPeriodes_->setVisible(fuseauPresent && periodes_.size() >= 2);
-    gbRegime_->setVisible(regimePresent);
+    gbRegime_->setVisible(reg != nullptr);
     gbRegimes_->setVisible(regimePresent && regimes_.size() >= 2);
     if (fuseau_)
         lblFuseau_->setText(QStringLiteral("%1   Méridien : %2   Correction : %3")
@@ -258,10 +261,12 @@ void TFmTempsUniversel::Recalculer()
     lblPeriode_->setText(per ? TextePeriode(*per) : QString());
     lblRegime_->setText(reg ? TextePeriode(*reg) : QString());
 
-    lblCorrection_->setText(TexteHeuresMinutes(correction_));
-    lblTU_->setText(TexteDate(AppliqueCorrection(conv_.legal, correction_)));
-
+    // Figures are shown only for a reading the user can take: while a choice is
+    // pending their sum (zone, period and regime together) is no reading at all.
     const bool ok = OkActif();
+    lblCorrection_->setText(ok ? TexteHeuresMinutes(correction_) : QString());
+    lblTU_->setText(ok ? TexteDate(AppliqueCorrection(conv_.legal, correction_)) : QString());
+
     btnOk_->setEnabled(ok);
     btnAnnuler_->setVisible(!ok);
     gbSysteme_->setVisible(fuseau_.has_value() && !regimes_.empty() && !ok);

@@ -563,6 +563,7 @@ private slots:
         f.Fiche()->CbGroupe()->setCurrentIndex(f.Fiche()->CbGroupe()->findData(g.IdGroupe));
         QVERIFY(f.BtnValiderClick());
         TFmClassification c(*md_);
+        QCOMPARE(c.EdLibelle()->text(), QStringLiteral("Famille"));  // the row selected on opening
         QVERIFY(c.Positionner(g.IdGroupe));
         QVERIFY(!c.BtnSupprimerClick());
         QVERIFY(env_->boites.Contient(
@@ -600,6 +601,26 @@ private slots:
         QCOMPARE(f.IdPoste(), b);
         QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM EtreVie WHERE IdEtre = ?"), {b}).toInt(), 0);
         QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM EtreVie WHERE IdEtre = ?"), {a}).toInt(), 1);
+    }
+
+    // Return confirms the field being typed; it never posts the person, even when the
+    // card could be posted.
+    void retourNePostePas()
+    {
+        TFmEtreNvo f(*md_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        SaisirParis(f.Fiche(), QStringLiteral("Jules"), T(1980, 5, 12, 10, 0));
+        Six(f.Fiche(), false, T(1980, 5, 12, 8, 0));
+        for (QLineEdit* ed : {f.Fiche()->EdPrenom(), f.Fiche()->EdNatLatitude()}) {
+            ed->setFocus();
+            QTest::keyClick(ed, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(f.isVisible());
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+        QVERIFY(f.BtnValiderClick());
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
     }
 
     // A town of 40 characters is typed, posted and read back whole; a 41st is not taken.
