@@ -22,6 +22,7 @@
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace kelvarinth;
@@ -338,6 +339,24 @@ private slots:
         QVERIFY(!f.BtnCorrectifClick());
         f.Regimes()->Annuler();
         QCOMPARE(Champ(QStringLiteral("SELECT Correctif FROM PaysEte WHERE IdPays = 'FRAN'")).toDouble(), -20.0 / 60.0);
+
+        // The button of the grid's Correctif cell opens the same editor.
+        bool ouvert = false;
+        reponse_ = [&](QDialog& d) {
+            ouvert = qobject_cast<TFmPaysHreCorrectif*>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        };
+        f.show();
+        f.Pages()->setCurrentIndex(0);
+        const QModelIndex cellule = Cellule(f.Regimes(), QStringLiteral("Correctif"));
+        f.GrilleRegimes()->setCurrentIndex(cellule);
+        f.GrilleRegimes()->edit(cellule);
+        auto* bouton = f.GrilleRegimes()->findChild<QToolButton*>(QStringLiteral("BtnCellule"));
+        QVERIFY(bouton);
+        bouton->click();
+        QVERIFY(ouvert);
+        QCOMPARE(f.Regimes()->EtatCourant(), CurseurGrille::Etat::Edition);
+        f.Regimes()->Annuler();
     }
 
     // A period repeating another's key gets the module's message, in both windows.
