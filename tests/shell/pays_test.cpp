@@ -170,6 +170,11 @@ private slots:
         QCOMPARE(f.LieuxGns()->rowCount(), 1000);
         QCOMPARE(f.LieuxGns()->data(f.LieuxGns()->index(0, 2)).toString(), QStringLiteral("Vrai"));
 
+        // Help of the window.
+        f.findChild<QPushButton*>(QStringLiteral("BtnAide"))->click();
+        QVERIFY(!env_->urls.isEmpty());
+        QCOMPARE(env_->urls.last(), UrlAide(103));
+
         // Another country: its own lists; a GNS code without a table leaves the atlas list empty.
         f.Chercher(QStringLiteral("port"));
         QCOMPARE(f.Pays()->Texte(QStringLiteral("IdPays")), QStringLiteral("PORT"));
@@ -463,6 +468,18 @@ private slots:
         QVERIFY(f.BtnCodeGnsClick());
         QCOMPARE(preselection, QStringLiteral("GM"));
         f.Pays()->Annuler();
+
+        // The list alone: names in order, a name start ignoring case, no match leaves the choice.
+        {
+            TFmSelCodeGns s(LitPaysGns(gns_->Base()));
+            QCOMPARE(s.Code(), QStringLiteral("FR"));
+            QVERIFY(s.SelectionnerNom(QStringLiteral("g")));
+            QCOMPARE(s.Code(), QStringLiteral("GB"));
+            QVERIFY(!s.SelectionnerNom(QStringLiteral("Zambia")));
+            QCOMPARE(s.Code(), QStringLiteral("GB"));
+            QVERIFY(s.SelectionnerCode(QStringLiteral("po")));
+            QCOMPARE(s.Nom(), QStringLiteral("Portugal"));
+        }
 
         // Typing keeps two letters or digits, in upper case.
         QTest::keyClicks(f.EdIdGns(), QStringLiteral("\b\bg#-9"));
