@@ -38,10 +38,15 @@ std::optional<std::pair<int, int>> DegresMinutes(const QString& chiffres, int lo
 QString ErreurCoordonnee(const QString& chiffres, int longueur, int degresMax, const QString& nom)
 {
     const auto dm = DegresMinutes(chiffres, longueur);
-    const QString regle = QStringLiteral("%1 incorrecte : %2 chiffres attendus, degrés de 0 à %3, minutes de 0 à 59.")
-                              .arg(nom)
-                              .arg(longueur)
-                              .arg(degresMax);
+    // The value as typed, degrees and minutes apart, so that the user sees which one is wrong.
+    const QString vu = chiffres.size() > 2 ? chiffres.left(chiffres.size() - 2) + QStringLiteral("°") +
+            chiffres.right(2) + QStringLiteral("'")
+                                           : chiffres;
+    const QString regle =
+        QStringLiteral("%1 incorrecte : %2 (%3 chiffres attendus, degrés de 0 à %4, minutes de 0 à 59).")
+            .arg(nom, vu)
+            .arg(longueur)
+            .arg(degresMax);
     if (chiffres.trimmed().isEmpty())
         return QStringLiteral("%1 manquante : %2 chiffres attendus, degrés de 0 à %3, minutes de 0 à 59.")
             .arg(nom)

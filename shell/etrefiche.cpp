@@ -399,8 +399,10 @@ void TFmEtreFiche::CoordonneeQuittee(QLineEdit* ed, bool latitude)
     }
     const QString erreur = latitude ? ErreurLatitude(chiffres) : ErreurLongitude(chiffres);
     MarquerChamp(ed, !erreur.isEmpty());
+    const bool naissance = ed == edLatitude_[0] || ed == edLongitude_[0];
     if (!erreur.isEmpty())
-        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        MessageJournal(erreur + (naissance ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)")),
+                       TypeMessage::Avertissement, BoutonsMessage::Ok);
 }
 
 void TFmEtreFiche::ActualiserBoutons()

@@ -3,6 +3,7 @@
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
+#include "settings/journal.h"
 #include "settings/messages.h"
 #include "shell/aide.h"
 #include "shell/etrefiche.h"
@@ -51,7 +52,12 @@ void TFmEtreThmHoraire::Preparer()
             e.Commentaire = CommentaireHoraire();
         }
     } catch (const ErreurBase& err) {
-        ErreurJournal(QStringLiteral("Erreur lors de la création des coordonnées du thème horaire: \n") + err.texte());
+        // The log and the box word it differently.
+        JournaliserErreur("TFmEtreThmHoraire.FormShow",
+                          QStringLiteral("Erreur lors de la création des coordonnées pour le thème horaire.\n") + err.texte());
+        if (Messagerie* m = MessagerieCourante())
+            m->Afficher(QStringLiteral("Erreur lors de la création des coordonnées du thème horaire: \n") + err.texte(),
+                        TypeMessage::Erreur, BoutonsMessage::Ok, 0);
         e = md_.NouvelEtre();
         modification_ = false;
     }
