@@ -696,7 +696,10 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
         if (etat_ != Etat::Parcours || ligne < 0)
             return false;
         ChoisirLieu(ligne);
+        // The user's editor is already open on the cell: no second one.
+        ouvrirEditeur_ = false;
         BtnModifierClick();
+        ouvrirEditeur_ = true;
         return etat_ == Etat::Edition;
     };
 
@@ -1333,7 +1336,7 @@ void TFmLieux::EtatModifie()
     } else {
         const int ligne = lieux_->LigneTampon();
         const int colonne = etat_ == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(grille_->currentIndex().column(), 0);
-        if (isVisible() && ligne >= 0) {
+        if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
             grille_->setCurrentIndex(lieux_->index(ligne, colonne));
             grille_->setFocus();
             grille_->edit(lieux_->index(ligne, colonne));

@@ -140,6 +140,7 @@ private:
     Resultat resultat_;
     bool ouvert_ = false;
     bool enregistre_ = false;
+    bool ouvrirEditeur_ = true;  // entering edit mode opens an editor on the cell
     Etat etat_ = Etat::Parcours;
     QTimer* timerOuverture_;
     QComboBox* cbPays_;

@@ -528,6 +528,32 @@ private slots:
         QVERIFY(d.LieuCourant() >= 0);
     }
 
+    // Typing into a cell of the shown grid puts the place in edit mode; Return keeps
+    // the value, "Valider" writes it.
+    void saisieClavier()
+    {
+        TFmLieux d(*md_, gns_.get(), QStringLiteral("lyon"), QStringLiteral("FRAN"));
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTRY_VERIFY(d.Ouvert());
+        QTableView* g = d.GrilleLieux();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(d.LieuCourant(), 5));
+        QTest::keyClick(g, Qt::Key_R);
+        auto* editeur = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editeur);
+        QTest::keyClicks(editeur, QStringLiteral("hone"));
+        QTest::keyClick(editeur, Qt::Key_Return);
+        // The editor hands its value over once the key has been handled.
+        QTRY_COMPARE(d.EtatLieux(), TFmLieux::Etat::Edition);
+        QVERIFY(!d.OkActif());
+        QVERIFY(d.BtnValiderClick());
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT Note FROM Lieu WHERE Nom = 'LYON'")).toString(),
+                 QStringLiteral("rhone"));
+        QVERIFY(d.OkActif());
+    }
+
     // The window remembers whether it was maximised.
     void fenetreMaximisee()
     {
