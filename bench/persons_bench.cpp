@@ -1,6 +1,7 @@
 // Person list and place search with a large database (100 000 persons, 200 000 places
 // in one country) against an empty one, in the same run: opening the person window,
-// moving to its last person, and a place search by name start.
+// moving to its last person, scrolling its list to the end, and a place search by
+// name start.
 #include "data/collation.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -96,8 +99,8 @@ void Remplir(const QString& fichier, bool pleine)
             "VALUES (?, ?, ?, 'X', ?, 'FRAN', 'PARIS', '4852', '00220', 1, 1, '4852', '00220', 1, 1)");
         for (int i = 1; i <= NombrePersonnes; ++i) {
             sqlite3_bind_int(e, 1, i);
-            BindTexte(e, 2, QStringLiteral("NOM%1").arg(i * 7919 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
-            BindTexte(e, 3, QStringLiteral("Prenom%1").arg(i * 104729 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
+            BindTexte(e, 2, QStringLiteral("NOM%1").arg(qint64(i) * 7919 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
+            BindTexte(e, 3, QStringLiteral("Prenom%1").arg(qint64(i) * 104729 % 100000, 6, 10, QLatin1Char('0')).toUtf8());
             BindTexte(e, 4, ValeurHorodatage(DateHeure(QDate(1950, 1, 1).addDays(i % 20000), QTime(12, 0)))
                                 .toString().toUtf8());
             r.Pas(e);
@@ -135,37 +138,66 @@ struct Base {
     }
 };
 
+// Made at first use, freed before the application object.
+std::unique_ptr<Base> bases[2];
+
 Base& LaBase(bool pleine)
 {
-    static Base vide(false);
-    static Base grande(true);
-    return pleine ? grande : vide;
+    if (!bases[0]) {
+        bases[0] = std::make_unique<Base>(false);
+        bases[1] = std::make_unique<Base>(true);
+    }
+    return *bases[pleine ? 1 : 0];
 }
 
-// Opening the person window (list query, first rows, current person on the card).
+// Opening the person window: list, first rows, current person on the card, shown and
+// painted.
 void BM_OuvrirFenetrePersonnes(benchmark::State& state)
 {
     Base& b = LaBase(state.range(0) != 0);
     for (auto _ : state) {
         TFmEtre f(*b.md);
+        f.show();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(f.IdCourant());
     }
 }
 BENCHMARK(BM_OuvrirFenetrePersonnes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Moving to the last person of the list: the rows between are fetched.
+// Moving to the last person with the navigator, the list repainted there.
 void BM_AllerDernierePersonne(benchmark::State& state)
 {
     Base& b = LaBase(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         TFmEtre f(*b.md);
+        f.show();
+        QApplication::processEvents();
         state.ResumeTiming();
         f.BtnDernierClick();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(f.IdCourant());
     }
 }
 BENCHMARK(BM_AllerDernierePersonne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Dragging the list's scroll bar to its end: the rows shown there are read and painted.
+void BM_DefilerJusquALaFin(benchmark::State& state)
+{
+    Base& b = LaBase(state.range(0) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFmEtre f(*b.md);
+        f.show();
+        QApplication::processEvents();
+        QScrollBar* barre = f.Liste()->verticalScrollBar();
+        state.ResumeTiming();
+        barre->setValue(barre->maximum());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(barre->value());
+    }
+}
+BENCHMARK(BM_DefilerJusquALaFin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A place search by name start in the country's places.
 void BM_RechercheLieuParDebut(benchmark::State& state)
@@ -180,11 +212,20 @@ void BM_RechercheLieuParDebut(benchmark::State& state)
 }
 BENCHMARK(BM_RechercheLieuParDebut)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The offscreen platform reports at every window shown that it ignores size hints.
+QtMessageHandler messagesQt = nullptr;
+void FiltrerMessages(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")) && messagesQt)
+        messagesQt(type, contexte, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    messagesQt = qInstallMessageHandler(FiltrerMessages);
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir reglages;
@@ -193,5 +234,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto& b : bases)
+        b.reset();
     return 0;
 }

@@ -129,6 +129,8 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     liste_->setSelectionMode(QAbstractItemView::SingleSelection);
     liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste_->verticalHeader()->hide();
+    // One line per person: no text layout for wrapping at every paint.
+    liste_->setWordWrap(false);
     liste_->verticalHeader()->setDefaultSectionSize(liste_->fontMetrics().height() + 6);
     liste_->horizontalHeader()->setSectionsMovable(true);
     liste_->horizontalHeader()->setSectionsClickable(true);

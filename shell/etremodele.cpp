@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace kelvarinth {
 
 namespace {
@@ -34,10 +36,17 @@ QString ModeleEtres::Cle() const
     return parNom_ ? QStringLiteral("e.Nom") : QStringLiteral("e.Prenom");
 }
 
+// Without a filter the condition is left out, so that the order index alone answers
+// (a covering index scan).
+QString ModeleEtres::Condition() const
+{
+    return filtre_ ? QStringLiteral("e.IdGroupe = ?") : QStringLiteral("1");
+}
+
 void ModeleEtres::LierFiltre(QSqlQuery& q) const
 {
-    q.addBindValue(filtre_ ? QVariant(*filtre_) : QVariant());
-    q.addBindValue(filtre_ ? QVariant(*filtre_) : QVariant());
+    if (filtre_)
+        q.addBindValue(*filtre_);
 }
 
 void ModeleEtres::DefinirOrdre(bool parNom)
@@ -55,7 +64,7 @@ void ModeleEtres::DefinirFiltre(std::optional<qint32> idGroupe)
 void ModeleEtres::Recharger()
 {
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?)"));
+    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE %1").arg(Condition()));
     LierFiltre(q);
     Execute(q);
     const int total = q.next() ? q.value(0).toInt() : 0;
@@ -78,25 +87,39 @@ const ModeleEtres::Page* ModeleEtres::PageDe(int ligne) const
     try {
         QSqlQuery q(md_.Base());
         q.setForwardOnly(true);
-        // The numbers of the page first (the order index alone), then their rows.
+        // The numbers of the page first (the order index alone), then their rows. The
+        // index is walked from the nearer end: the last page costs what the first does.
+        const int debut = numero * TaillePage;
+        const int fin = std::min(debut + TaillePage, total_);
+        const bool depuisFin = debut > total_ / 2;
         Prepare(q, QStringLiteral(
                        "SELECT e.IdEtre, g.Libelle, e.Prenom, e.Nom, e.Pseudo, e.Sexe, e.TpsLegal, e.TpsUniversel, "
                        "pn.Nom, e.NatVille, pr.Nom, e.RevVille, e.JourJulien "
-                       "FROM (SELECT e.IdEtre AS id, %1 AS k FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
-                       "ORDER BY %1 COLLATE NOCASE, e.IdEtre LIMIT ? OFFSET ?) p "
+                       "FROM (SELECT e.IdEtre AS id, %1 AS k FROM Etre e WHERE %2 "
+                       "ORDER BY %1 COLLATE NOCASE %3, e.IdEtre %3 LIMIT ? OFFSET ?) p "
                        "JOIN Etre e ON e.IdEtre = p.id LEFT JOIN Groupe g ON g.IdGroupe = e.IdGroupe "
                        "LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode LEFT JOIN Pays pr ON pr.IdPays = e.RevPaysCode "
                        "ORDER BY p.k COLLATE NOCASE, p.id")
-                       .arg(Cle()));
+                       .arg(Cle(), Condition(), depuisFin ? QStringLiteral("DESC") : QStringLiteral("ASC")));
         LierFiltre(q);
-        q.addBindValue(TaillePage);
-        q.addBindValue(numero * TaillePage);
+        q.addBindValue(std::max(fin - debut, 0));
+        q.addBindValue(depuisFin ? total_ - fin : debut);
         Execute(q);
+        // Dates and Julian days are formatted once here rather than at every paint.
         while (q.next()) {
             QList<QVariant> l;
             l.reserve(NombreColonnes);
-            for (int c = 0; c < NombreColonnes; ++c)
-                l << q.value(c);
+            for (int c = 0; c < NombreColonnes; ++c) {
+                const QVariant v = q.value(c);
+                if (c == ColTpsLegal || c == ColTpsUniversel) {
+                    const QDateTime t = LitHorodatage(v);
+                    l << (HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
+                } else if (c == ColJourJulien) {
+                    l << (v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 6));
+                } else {
+                    l << v;
+                }
+            }
             page << l;
         }
     } catch (const ErreurBase& e) {
@@ -122,7 +145,7 @@ qint32 ModeleEtres::Id(int ligne) const
 int ModeleEtres::LigneDe(qint32 idEtre)
 {
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND (? IS NULL OR e.IdGroupe = ?)").arg(Cle()));
+    Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND %2").arg(Cle(), Condition()));
     q.addBindValue(idEtre);
     LierFiltre(q);
     Execute(q);
@@ -133,18 +156,18 @@ int ModeleEtres::LigneDe(qint32 idEtre)
     // then equal keys with smaller numbers; each count runs along the order index.
     QSqlQuery c(md_.Base());
     if (cle.isNull()) {
-        Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL "
+        Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL "
                                   "AND e.IdEtre < ?")
-                       .arg(Cle()));
+                       .arg(Cle(), Condition()));
         LierFiltre(c);
         c.addBindValue(idEtre);
     } else {
-        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL) "
-                                  "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
                                   "AND %1 < ? COLLATE NOCASE) "
-                                  "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
                                   "AND %1 = ? COLLATE NOCASE AND e.IdEtre < ?)")
-                       .arg(Cle()));
+                       .arg(Cle(), Condition()));
         LierFiltre(c);
         LierFiltre(c);
         c.addBindValue(cle);
@@ -164,10 +187,10 @@ int ModeleEtres::LigneCommencantPar(bool parNom, const QString& texte)
     if (parNom != parNom_)
         DefinirOrdre(parNom);
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) AND %1 IS NULL) "
-                              "+ (SELECT count(*) FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) "
+    Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
+                              "+ (SELECT count(*) FROM Etre e WHERE %2 "
                               "AND %1 < ? COLLATE NOCASE)")
-                   .arg(Cle()));
+                   .arg(Cle(), Condition()));
     LierFiltre(q);
     LierFiltre(q);
     q.addBindValue(texte);
@@ -185,9 +208,9 @@ QList<qint32> ModeleEtres::Ids() const
 {
     QSqlQuery q(md_.Base());
     q.setForwardOnly(true);
-    Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE (? IS NULL OR e.IdGroupe = ?) ORDER BY %1 COLLATE "
+    Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE %2 ORDER BY %1 COLLATE "
                               "NOCASE, e.IdEtre")
-                   .arg(Cle()));
+                   .arg(Cle(), Condition()));
     LierFiltre(q);
     Execute(q);
     QList<qint32> r;
@@ -221,20 +244,7 @@ QVariant ModeleEtres::data(const QModelIndex& index, int role) const
     const int r = index.row() % TaillePage;
     if (!page || r >= page->size())
         return {};
-    const QVariant v = page->at(r).at(index.column());
-    if (role != Qt::DisplayRole)
-        return v;
-    switch (index.column()) {
-    case ColTpsLegal:
-    case ColTpsUniversel: {
-        const QDateTime t = LitHorodatage(v);
-        return HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString();
-    }
-    case ColJourJulien:
-        return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 6);
-    default:
-        return v;
-    }
+    return page->at(r).at(index.column());
 }
 
 // ---------------------------------------------------------------- events

@@ -59,6 +59,7 @@ public:
 private:
     using Page = QList<QList<QVariant>>;
     QString Cle() const;
+    QString Condition() const;
     void LierFiltre(QSqlQuery& q) const;
     // The page holding a row, read when missing; null when it cannot be read.
     const Page* PageDe(int ligne) const;
