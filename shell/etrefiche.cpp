@@ -354,6 +354,7 @@ void TFmEtreFiche::SixChange(bool legal)
     Six& six = legal ? legal_ : tu_;
     bool invalide = false;
     const QDateTime t = LireSix(six, invalide);
+    LegalOuTUChange(legal);
     for (int i = 0; i < 3; ++i)
         MarquerChamp(six[static_cast<size_t>(i)], invalide);
     QLineEdit* texte = legal ? edTpsLegal_ : edTpsUniversel_;
@@ -378,6 +379,7 @@ void TFmEtreFiche::TexteChange(bool legal)
     texte->setModified(false);
     if (texte->text().trimmed().isEmpty()) {
         legal ? DefinirLegal({}) : DefinirTU({});
+        LegalOuTUChange(legal);
         Signaler();
         return;
     }
@@ -387,7 +389,18 @@ void TFmEtreFiche::TexteChange(bool legal)
         return;
     }
     legal ? DefinirLegal(t) : DefinirTU(t);
+    LegalOuTUChange(legal);
     Signaler();
+}
+
+void TFmEtreFiche::LegalOuTUChange(bool legal)
+{
+    // A universal time computed from a legal time goes with it when the legal time is
+    // changed in a new record: the post then computes it again instead of keeping one
+    // of another hour. A universal time typed by the user is the user's.
+    if (legal && strict_ && tuCalcule_)
+        DefinirTU({});
+    tuCalcule_ = false;
 }
 
 void TFmEtreFiche::CoordonneeQuittee(QLineEdit* ed, bool latitude)
@@ -467,6 +480,7 @@ void TFmEtreFiche::Afficher(const Etre& e)
 {
     charge_ = true;
     etre_ = e;
+    tuCalcule_ = false;
     edPrenom_->setText(e.Prenom);
     edNom_->setText(e.Nom);
     edPseudo_->setText(e.Pseudo);
@@ -586,6 +600,7 @@ void TFmEtreFiche::BtnTUClick()
         return;
     }
     DefinirTU(*ut);
+    tuCalcule_ = true;
     Signaler();
     emit TempsUniverselCalcule();
     edCommentaire_->setFocus();
@@ -593,6 +608,7 @@ void TFmEtreFiche::BtnTUClick()
 
 void TFmEtreFiche::BtnEffacerLegalClick()
 {
+    LegalOuTUChange(true);
     DefinirLegal({});
     Signaler();
     legal_[0]->setFocus();
@@ -600,6 +616,7 @@ void TFmEtreFiche::BtnEffacerLegalClick()
 
 void TFmEtreFiche::BtnEffacerTUClick()
 {
+    tuCalcule_ = false;
     DefinirTU({});
     Signaler();
 }

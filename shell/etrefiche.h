@@ -100,6 +100,7 @@ private:
     void RemplirSix(Six& six, const QDateTime& t);
     void SixChange(bool legal);
     void TexteChange(bool legal);
+    void LegalOuTUChange(bool legal);
     void CoordonneeQuittee(QLineEdit* ed, bool latitude);
     void ActualiserBoutons();
     void ActualiserHemispheres();
@@ -109,6 +110,7 @@ private:
     TMdGns* gns_ = nullptr;
     bool strict_;
     bool charge_ = false;  // filling the fields: no signal
+    bool tuCalcule_ = false;  // the universal time shown came from "Calculer date et heure TU"
     Etre etre_;
 
     QLineEdit* edPrenom_;

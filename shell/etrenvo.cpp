@@ -101,9 +101,25 @@ void TFmEtreNvo::Preparer()
     fiche_->FocusPrenom();
 }
 
-bool TFmEtreNvo::AvantPoste(Etre&)
+bool TFmEtreNvo::AvantPoste(Etre& e)
 {
+    // Every chart is drawn for the universal time: compute it now when the user gave
+    // a legal time and did not, and refuse the post without it.
+    if (!HorodatageRenseigne(e.TpsUniversel) && HorodatageRenseigne(e.TpsLegal)) {
+        fiche_->BtnTUClick();
+        e = fiche_->Lire();
+    }
+    if (!HorodatageRenseigne(e.TpsUniversel)) {
+        MessageJournal(MessageSansTempsUniversel(), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    }
     return true;
+}
+
+QString TFmEtreNvo::MessageSansTempsUniversel() const
+{
+    return QStringLiteral("Le temps universel de naissance n'est pas calculé : calculez-le ou indiquez-le avant de "
+                          "valider.");
 }
 
 bool TFmEtreNvo::BtnValiderClick()

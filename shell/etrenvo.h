@@ -40,8 +40,10 @@ protected:
     virtual void Preparer();
     // First step of a post, before the fields are checked.
     virtual void AvantVerification() {}
-    // Last step before posting; false refuses the post.
+    // Last step before posting; false refuses the post. A person is posted only with a
+    // universal time, computed here from the legal time when missing.
     virtual bool AvantPoste(Etre& e);
+    virtual QString MessageSansTempsUniversel() const;
     // The command opened after a confirmed post.
     virtual QString CommandeApres() const { return QStringLiteral("MniThemeNatal"); }
     void reject() override;

@@ -75,20 +75,16 @@ void TFmEtreThmHoraire::AvantVerification()
     fiche_->BtnCopierLieuClick();
 }
 
+QString TFmEtreThmHoraire::MessageSansTempsUniversel() const
+{
+    return QStringLiteral("Le temps universel du thème horaire n'est pas calculé : calculez-le ou indiquez-le avant "
+                          "de valider.");
+}
+
 bool TFmEtreThmHoraire::AvantPoste(Etre& e)
 {
-    // A horary chart is drawn for its universal time: compute it now when the user
-    // did not, and refuse the post without it.
-    if (!HorodatageRenseigne(e.TpsUniversel)) {
-        fiche_->BtnTUClick();
-        e = fiche_->Lire();
-    }
-    if (!HorodatageRenseigne(e.TpsUniversel)) {
-        MessageJournal(QStringLiteral("Le temps universel du thème horaire n'est pas calculé : calculez-le ou "
-                                      "indiquez-le avant de valider."),
-                       TypeMessage::Avertissement, BoutonsMessage::Ok);
+    if (!TFmEtreNvo::AvantPoste(e))
         return false;
-    }
     e.RevPaysCode = e.NatPaysCode;
     e.RevVille = e.NatVille;
     e.RevLatitude = e.NatLatitude;

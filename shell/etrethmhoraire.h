@@ -21,6 +21,7 @@ protected:
     void Preparer() override;
     void AvantVerification() override;
     bool AvantPoste(Etre& e) override;
+    QString MessageSansTempsUniversel() const override;
 
 private:
     QDateTime maintenant_;

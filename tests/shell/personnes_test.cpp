@@ -448,6 +448,43 @@ private slots:
         QCOMPARE(md_->LitEtre(f.IdPoste())->TpsUniversel, T(1980, 9, 28, 0, 30));
     }
 
+    // The universal time of a new person: computed at the post when the user gave
+    // only the legal time (a cancelled computation refuses the post); computed from
+    // one legal time, it goes when that legal time is changed; typed by the user, it
+    // stays.
+    void tempsUniverselDuPoste()
+    {
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        TFmEtreFiche* c = f.Fiche();
+        SaisirParis(c, QStringLiteral("Léa"), T(1980, 5, 12, 10, 0));
+        accepterTU_ = false;
+        QVERIFY(!f.BtnValiderClick());
+        QCOMPARE(vus_.size(), 1);
+        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel de naissance")));
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+
+        accepterTU_ = true;
+        c->BtnTUClick();
+        QCOMPARE(c->Lire().TpsUniversel, T(1980, 5, 12, 8, 0));
+        c->ChampLegal(3)->setValue(11);  // the hour was wrong
+        QVERIFY(!HorodatageRenseigne(c->Lire().TpsUniversel));
+        QVERIFY(c->EdTpsUniversel()->text().isEmpty());
+        QVERIFY(f.BtnValiderClick());  // computed again for 11:00
+        QCOMPARE(vus_.size(), 3);
+        QCOMPARE(md_->LitEtre(f.IdPoste())->TpsUniversel, T(1980, 5, 12, 9, 0));
+
+        TFmEtreNvo g(*md_);
+        g.PreparerUneFois();
+        SaisirParis(g.Fiche(), QStringLiteral("Noé"), T(1980, 5, 12, 10, 0));
+        Six(g.Fiche(), false, T(1980, 5, 12, 7, 0));  // the user's own
+        g.Fiche()->ChampLegal(3)->setValue(11);
+        QCOMPARE(g.Fiche()->Lire().TpsUniversel, T(1980, 5, 12, 7, 0));
+        QVERIFY(g.BtnValiderClick());
+        QCOMPARE(vus_.size(), 3);
+        QCOMPARE(md_->LitEtre(g.IdPoste())->TpsUniversel, T(1980, 5, 12, 7, 0));
+    }
+
     // Entries refused where they are typed, with a clear message and the field marked;
     // the post is refused too, nothing is written and no chart is asked for.
     void saisiesRefusees_data()
