@@ -415,6 +415,93 @@ private slots:
         QCOMPARE(TFmReg().Lire(reg::IdEtre), f.IdCourant());
     }
 
+    // The person list reads pages of rows from either end of the order index: over a few
+    // pages of persons with repeated, mixed-case and missing names, every row, every
+    // person's row, the last person and a search by name start agree with the order
+    // sorted here (missing names first, case ignored, then number).
+    void listePersonnesParPages_data()
+    {
+        QTest::addColumn<bool>("parNom");
+        QTest::addColumn<bool>("filtre");
+        QTest::addRow("prénom") << false << false;
+        QTest::addRow("nom") << true << false;
+        QTest::addRow("prénom, classification") << false << true;
+        QTest::addRow("nom, classification") << true << true;
+    }
+
+    void listePersonnesParPages()
+    {
+        QFETCH(bool, parNom);
+        QFETCH(bool, filtre);
+        Groupe g{0, QStringLiteral("Clients")};
+        QVERIFY(md_->AjouteGroupe(g));
+        struct P {
+            qint32 id;
+            QString cle;
+            bool groupe;
+        };
+        QList<P> personnes;
+        const QStringList prenoms{QStringLiteral("alice"), QStringLiteral("Bob"), QStringLiteral("bob"),
+                                  QStringLiteral("CHARLES"), QStringLiteral("denis")};
+        const int nombre = 3 * ModeleEtres::TaillePage + 17;
+        {
+            TMdAstro::Transaction t(*md_);
+            for (int i = 0; i < nombre; ++i) {
+                Etre e = md_->NouvelEtre();
+                e.Prenom = i % 17 == 0 ? QString() : prenoms[i % 5] + QString::number(i % 7);
+                e.Nom = i % 13 == 0 ? QString() : QStringLiteral("Nom") + QChar(u'a' + i % 11) + QString::number(i % 3);
+                e.NatLatitude = e.RevLatitude = QStringLiteral("4852");
+                e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
+                if (i % 3 == 0)
+                    e.IdGroupe = g.IdGroupe;
+                QVERIFY(md_->AjouteEtre(e));
+                if (!filtre || i % 3 == 0)
+                    personnes.append({e.IdEtre, parNom ? e.Nom : e.Prenom, i % 3 == 0});
+            }
+            t.Valide();
+        }
+        std::sort(personnes.begin(), personnes.end(), [](const P& a, const P& b) {
+            if (a.cle.isEmpty() != b.cle.isEmpty())
+                return a.cle.isEmpty();
+            if (const int c = a.cle.compare(b.cle, Qt::CaseInsensitive); c != 0)
+                return c < 0;
+            return a.id < b.id;
+        });
+
+        TFmEtre f(*md_);
+        f.TrierPar(parNom);
+        if (filtre) {
+            f.ChoisirFiltre(g.IdGroupe);
+            f.ActiverFiltre(true);
+        }
+        ModeleEtres* m = f.Modele();
+        QCOMPARE(m->rowCount(), personnes.size());
+        QList<qint32> attendus, lus;
+        for (int r = 0; r < personnes.size(); ++r) {
+            attendus << personnes[r].id;
+            lus << m->Id(r);
+        }
+        QCOMPARE(lus, attendus);
+        // From the last row back, as a scroll bar dragged upwards reads them.
+        for (int r = int(personnes.size()) - 1; r >= 0; r -= 37)
+            QCOMPARE(m->Id(r), attendus[r]);
+        for (int r = 0; r < personnes.size(); ++r)
+            QCOMPARE(m->LigneDe(attendus[r]), r);
+        f.BtnDernierClick();
+        QCOMPARE(f.IdCourant(), attendus.last());
+        QCOMPARE(f.LigneCourante(), int(attendus.size()) - 1);
+        f.BtnPremierClick();
+        QCOMPARE(f.IdCourant(), attendus.first());
+        // A search goes to the first person whose name starts with the text, case ignored.
+        const QString cherche = parNom ? QStringLiteral("NOMC") : QStringLiteral("BOB3");
+        parNom ? f.ChercherNom(cherche) : f.ChercherPrenom(cherche);
+        const auto premier = std::find_if(personnes.begin(), personnes.end(), [&](const P& p) {
+            return p.cle.startsWith(cherche, Qt::CaseInsensitive);
+        });
+        QVERIFY(premier != personnes.end());
+        QCOMPARE(f.IdCourant(), premier->id);
+    }
+
     // The events page of the person window: each row works one event through the page's
     // navigator (the date typed into the grid's open cell editor, the text set as the
     // grid's delegate sets it) and checks what the database holds afterwards.
