@@ -115,9 +115,9 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
         cb->setMinimumContentsLength(16);
     }
     hc->addWidget(new QLabel(QStringLiteral("Nom"), gbCherche));
-    hc->addWidget(cbChercheNom_);
+    hc->addWidget(cbChercheNom_, 1);
     hc->addWidget(new QLabel(QStringLiteral("Prénom"), gbCherche));
-    hc->addWidget(cbChercherPrenom_);
+    hc->addWidget(cbChercherPrenom_, 1);
     outils->addWidget(gbCherche, 1);
     vl->addLayout(outils);
 
@@ -466,8 +466,8 @@ void TFmEtre::ActualiserBoutons()
     btnInserer_->setEnabled(parcours);
     btnSupprimer_->setEnabled(parcours && id_ > 0);
     btnModifier_->setEnabled(parcours && id_ > 0);
-    btnValider_->setEnabled(!parcours);
-    btnAnnuler_->setEnabled(!parcours);
+    btnValider_->setEnabled(etat_ != Etat::Parcours);
+    btnAnnuler_->setEnabled(etat_ != Etat::Parcours);
     btnSuppressionMultiple_->setEnabled(parcours && !vide);
     btnTheme_->setEnabled(parcours && id_ > 0);
     btnRevSol_->setEnabled(parcours && id_ > 0);

@@ -597,7 +597,8 @@ private slots:
             QCOMPARE(grille->currentIndex().column(), int(ModeleEvenements::ColDate));
             // One list edited at a time: only post and cancel, the persons stay still.
             for (const char* nom : {"BtnEvPremier", "BtnEvSuivant", "BtnEvDernier", "BtnEvInserer", "BtnEvSupprimer",
-                                    "BtnEvModifier", "BtnSuivant", "BtnInserer", "BtnModifier", "BtnTheme"})
+                                    "BtnEvModifier", "BtnSuivant", "BtnInserer", "BtnModifier", "BtnValider", "BtnAnnuler",
+                                    "BtnTheme"})
                 QVERIFY2(!bouton(nom)->isEnabled(), nom);
             QVERIFY(bouton("BtnEvValider")->isEnabled());
             QVERIFY(bouton("BtnEvAnnuler")->isEnabled());
