@@ -917,7 +917,8 @@ void TFmLieux::Atteindre(const QString& lettre)
     const QString l = lettre.trimmed();
     if (!l.isEmpty() && etat_ == Etat::Parcours) {
         for (int i = 0; i < cbPays_->count(); ++i)
-            if (cbPays_->itemData(i, Qt::UserRole + 2).toString().startsWith(l, Qt::CaseInsensitive)) {
+            // Accents aside, so that "E" also reaches "Égypte", listed among the E's.
+            if (PlieNomLieu(cbPays_->itemData(i, Qt::UserRole + 2).toString()).startsWith(l, Qt::CaseInsensitive)) {
                 cbPays_->setCurrentIndex(i);
                 break;
             }

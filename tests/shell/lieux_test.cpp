@@ -107,6 +107,8 @@ private slots:
         const QSqlDatabase db = Db();
         Pays(db, "ALLE", "Allemagne", "Germany", nullptr);
         Pays(db, "BELG", "Belgique", "Belgium", "BE");
+        Pays(db, "EGYP", "Égypte", "Egypt", nullptr);
+        Pays(db, "ESPA", "Espagne", "Spain", nullptr);
         Pays(db, "FRAN", "France", "France", "FR");
         Pays(db, "ITAL", "Italie", "Italy", "IT");
         const QString fr = QStringLiteral("FRAN");
@@ -292,6 +294,7 @@ private slots:
         QTest::addColumn<QString>("pays");
         QTest::newRow("B") << QStringLiteral("B") << QStringLiteral("BELG");
         QTest::newRow("i minuscule") << QStringLiteral("i") << QStringLiteral("ITAL");
+        QTest::newRow("E accentué") << QStringLiteral("E") << QStringLiteral("EGYP");
         QTest::newRow("aucun") << QStringLiteral("Q") << QStringLiteral("FRAN");
     }
     void atteindre()
@@ -318,6 +321,10 @@ private slots:
         QCOMPARE(d.PaysCourant(), QStringLiteral("ALLE"));
         QCOMPARE(d.NombreLieuxGns(), 0);
         QVERIFY(d.TexteGns().contains(QStringLiteral("pas de code GNS")));
+        d.BtnPaysSuivantClick();
+        QCOMPARE(d.PaysCourant(), QStringLiteral("BELG"));
+        d.BtnPaysSuivantClick();
+        QCOMPARE(d.PaysCourant(), QStringLiteral("EGYP"));
         d.BtnPaysSuivantClick();
         d.BtnPaysSuivantClick();
         QCOMPARE(d.PaysCourant(), QStringLiteral("FRAN"));
