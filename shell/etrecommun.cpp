@@ -39,9 +39,10 @@ QString ErreurCoordonnee(const QString& chiffres, int longueur, int degresMax, c
 {
     const auto dm = DegresMinutes(chiffres, longueur);
     // The value as typed, degrees and minutes apart, so that the user sees which one is wrong.
-    const QString vu = chiffres.size() > 2 ? chiffres.left(chiffres.size() - 2) + QStringLiteral("°") +
-            chiffres.right(2) + QStringLiteral("'")
-                                           : chiffres;
+    // (digits as typed when some are missing).
+    const QString vu = chiffres.size() == longueur
+        ? chiffres.left(longueur - 2) + QStringLiteral("°") + chiffres.right(2) + QStringLiteral("'")
+        : chiffres;
     const QString regle =
         QStringLiteral("%1 incorrecte : %2 (%3 chiffres attendus, degrés de 0 à %4, minutes de 0 à 59).")
             .arg(nom, vu)

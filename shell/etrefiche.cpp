@@ -223,8 +223,12 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
             MarquerChamp(lo, false);
             Signaler();
         });
-        connect(la, &QLineEdit::editingFinished, this, [this, la] { CoordonneeQuittee(la, true); });
-        connect(lo, &QLineEdit::editingFinished, this, [this, lo] { CoordonneeQuittee(lo, false); });
+        // Checked when left or confirmed, also half typed: a masked field reports
+        // editingFinished only once every position is filled.
+        connect(la, &QLineEdit::returnPressed, this, [this, la] { CoordonneeQuittee(la, true); });
+        connect(lo, &QLineEdit::returnPressed, this, [this, lo] { CoordonneeQuittee(lo, false); });
+        la->installEventFilter(this);
+        lo->installEventFilter(this);
         if (s == 0) {
             auto* retrouver = Bouton("BtnRetrouverVille", QStringLiteral("Retrouver ville selon lat. et long..."), gb);
             auto* copier = Bouton("BtnCopierVersActuel", QStringLiteral("Copier vers lieu actuel"), gb);
@@ -403,9 +407,26 @@ void TFmEtreFiche::LegalOuTUChange(bool legal)
     tuCalcule_ = false;
 }
 
+bool TFmEtreFiche::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() == QEvent::FocusOut)
+        for (size_t s = 0; s < 2; ++s) {
+            if (objet == edLatitude_[s])
+                CoordonneeQuittee(edLatitude_[s], true);
+            else if (objet == edLongitude_[s])
+                CoordonneeQuittee(edLongitude_[s], false);
+        }
+    return QWidget::eventFilter(objet, evenement);
+}
+
 void TFmEtreFiche::CoordonneeQuittee(QLineEdit* ed, bool latitude)
 {
     const QString chiffres = ChiffresCoordonnee(ed->text());
+    // One warning per value: leaving the field again with the same digits says nothing more.
+    const char* vu = "chiffresVerifies";
+    if (ed->property(vu).toString() == chiffres && !chiffres.isEmpty())
+        return;
+    ed->setProperty(vu, chiffres);
     if (chiffres.isEmpty()) {
         MarquerChamp(ed, false);
         return;

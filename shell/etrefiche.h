@@ -86,6 +86,10 @@ public slots:
     // Country of a place chosen in the list (0 birth, 1 current).
     void ChoisirPays(int sorte, const QString& idPays);
 
+protected:
+    // Coordinates are checked when their field loses the focus.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 signals:
     // The user changed something: the window puts the person in edit mode.
     void Modifie();

@@ -85,7 +85,8 @@ void Six(TFmEtreFiche* f, bool legal, const QDateTime& t)
         (legal ? f->ChampLegal(i) : f->ChampTU(i))->setValue(v[i]);
 }
 
-// Typed as a user types: into the field from its start, then Return.
+// Typed as a user types: into the field from its start, then Return, then the field
+// is left.
 void Taper(QLineEdit* ed, const QString& texte)
 {
     ed->setFocus();
@@ -93,6 +94,8 @@ void Taper(QLineEdit* ed, const QString& texte)
     ed->setCursorPosition(0);
     QTest::keyClicks(ed, texte);
     QTest::keyClick(ed, Qt::Key_Return);
+    QFocusEvent sortie(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(ed, &sortie);
 }
 
 // What the universal-time dialogs showed, and the reading the user took.
@@ -498,6 +501,8 @@ private slots:
         QTest::addRow("longitude 181°") << "EdNatLongitude" << "18100" << "Longitude incorrecte";
         QTest::addRow("residence longitude minutes 60") << "EdRevLongitude" << "00260" << "Longitude incorrecte";
         QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "illisible";
+        // Left half typed: the field is checked all the same.
+        QTest::addRow("latitude 95 without minutes") << "EdNatLatitude" << "95" << "Latitude incorrecte : 95 (";
     }
 
     void saisiesRefusees()
@@ -515,7 +520,8 @@ private slots:
         QVERIFY(ed);
         Taper(ed, frappe);
         if (champ != QLatin1String("EdTpsLegal")) {
-            // Refused on entry, before any post.
+            // Refused on entry, before any post, and said once.
+            QCOMPARE(env_->boites.boites.size(), 1);
             QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
                      qPrintable(env_->boites.boites.value(0).second));
         }
