@@ -124,6 +124,44 @@ public:
     }
 };
 
+// A value typed into one of the five columns both grids share (name, latitude, north,
+// longitude, east): coordinates are checked at once and refused with the rule when out
+// of range (message shown); the flags take "Vrai" or "Faux". False when refused.
+bool SaisirChamp(int colonne, const QVariant& v, QString& nom, QString& latitude, QString& longitude, bool& nord,
+                 bool& est)
+{
+    const QString t = v.toString().trimmed();
+    switch (colonne) {
+    case 0:
+        nom = t.left(LongueurNomLieu);
+        return true;
+    case 1:
+    case 3: {
+        const QString erreur = colonne == 1 ? ErreurLatitude(t) : ErreurLongitude(t);
+        if (!erreur.isEmpty()) {
+            MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+            return false;
+        }
+        (colonne == 1 ? latitude : longitude) = t;
+        return true;
+    }
+    case 2:
+    case 4: {
+        bool b = false;
+        if (v.typeId() == QMetaType::Bool)
+            b = v.toBool();
+        else if (t == QLatin1String(Vrai))
+            b = true;
+        else if (t != QLatin1String(Faux))
+            return false;
+        (colonne == 2 ? nord : est) = b;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- own places
@@ -206,8 +244,6 @@ public:
         return f;
     }
 
-    // A value typed into a cell: coordinates are checked at once and refused with the
-    // rule when out of range; the flags take "Vrai" or "Faux".
     bool setData(const QModelIndex& i, const QVariant& v, int role) override
     {
         if (!i.isValid() || role != Qt::EditRole)
@@ -216,39 +252,11 @@ public:
             return false;
         if (i.row() != ligneTampon_)
             return false;
-        const QString t = v.toString().trimmed();
-        switch (i.column()) {
-        case ColNom:
-            tampon_.Nom = t.left(LongueurNomLieu);
-            break;
-        case ColLatitude:
-        case ColLongitude: {
-            const QString erreur = i.column() == ColLatitude ? ErreurLatitude(t) : ErreurLongitude(t);
-            if (!erreur.isEmpty()) {
-                MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
-                return false;
-            }
-            (i.column() == ColLatitude ? tampon_.Latitude : tampon_.Longitude) = t;
-            break;
-        }
-        case ColNord:
-        case ColEst: {
-            bool b = false;
-            if (v.typeId() == QMetaType::Bool)
-                b = v.toBool();
-            else if (t == QLatin1String(Vrai))
-                b = true;
-            else if (t != QLatin1String(Faux))
-                return false;
-            (i.column() == ColNord ? tampon_.LatNord : tampon_.LongEst) = b;
-            break;
-        }
-        case ColNote:
-            tampon_.Note = t.left(LongueurNoteLieu);
-            break;
-        default:
+        if (i.column() == ColNote)
+            tampon_.Note = v.toString().trimmed().left(LongueurNoteLieu);
+        else if (!SaisirChamp(i.column(), v, tampon_.Nom, tampon_.Latitude, tampon_.Longitude, tampon_.LatNord,
+                              tampon_.LongEst))
             return false;
-        }
         emit dataChanged(index(i.row(), 0), index(i.row(), NombreColonnes - 1));
         return true;
     }
@@ -339,7 +347,8 @@ private:
 // ---------------------------------------------------------------- atlas places
 
 // The atlas places of one country in the listing order (CODEPAYS, NOM), read by blocks
-// as the grid asks for them: a country of 30 000 places is never read whole.
+// as the grid asks for them: a country of 30 000 places is never read whole. The one
+// place being edited or inserted is held aside until it is posted.
 class ModeleLieuxGns : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -355,6 +364,8 @@ public:
         table_ = IdentifiantSql(NomTableLieuxGns(code));
         blocs_.clear();
         total_ = 0;
+        ligneTampon_ = -1;
+        insertion_ = false;
         try {
             QSqlQuery q(db_);
             Prepare(q, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ?").arg(table_));
@@ -375,11 +386,15 @@ public:
         table_.clear();
         blocs_.clear();
         total_ = 0;
+        ligneTampon_ = -1;
+        insertion_ = false;
         endResetModel();
     }
     bool EstOuvert() const { return !code_.isEmpty(); }
+    const QString& Table() const { return table_; }
+    const QString& Code() const { return code_; }
 
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : total_; }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : total_ + (insertion_ ? 1 : 0); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -405,14 +420,74 @@ public:
         }
     }
 
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override
+    {
+        if (!i.isValid() || role != Qt::EditRole)
+            return false;
+        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
+            return false;
+        if (i.row() != ligneTampon_)
+            return false;
+        if (!SaisirChamp(i.column(), v, tampon_.nom, tampon_.latitude, tampon_.longitude, tampon_.latNord,
+                         tampon_.longEst))
+            return false;
+        emit dataChanged(index(i.row(), 0), index(i.row(), 4));
+        return true;
+    }
+
     LieuGns LieuA(int ligne) const
     {
-        if (ligne < 0 || ligne >= total_)
-            return {};
-        const std::vector<LieuGns>& b = Bloc(ligne / TailleBloc);
-        const auto k = static_cast<size_t>(ligne % TailleBloc);
-        return k < b.size() ? b[k] : LieuGns{};
+        if (ligne >= 0 && ligne == ligneTampon_)
+            return tampon_;
+        return LigneA(ligne).lieu;
     }
+    // The place's key (NUM), -1 for the inserted row.
+    qint64 Num(int ligne) const { return ligne == ligneTampon_ && insertion_ ? -1 : LigneA(ligne).num; }
+
+    int LigneTampon() const { return ligneTampon_; }
+    qint64 NumTampon() const { return numTampon_; }
+    const LieuGns& Tampon() const { return tampon_; }
+    void Editer(int ligne)
+    {
+        tampon_ = LieuA(ligne);
+        numTampon_ = Num(ligne);
+        ligneTampon_ = ligne;
+        insertion_ = false;
+    }
+    void Inserer(int ligne, const LieuGns& l)
+    {
+        ligne = std::clamp(ligne, 0, total_);
+        beginInsertRows({}, ligne, ligne);
+        tampon_ = l;
+        numTampon_ = -1;
+        ligneTampon_ = ligne;
+        insertion_ = true;
+        endInsertRows();
+    }
+    void Abandonner()
+    {
+        if (ligneTampon_ < 0)
+            return;
+        const int ligne = ligneTampon_;
+        if (insertion_) {
+            beginRemoveRows({}, ligne, ligne);
+            ligneTampon_ = -1;
+            insertion_ = false;
+            endRemoveRows();
+        } else {
+            ligneTampon_ = -1;
+            emit dataChanged(index(ligne, 0), index(ligne, 4));
+        }
+    }
+    std::function<bool(int ligne)> demandeEdition;
 
     // Row of the first place whose name starts with the text (the atlas compares names
     // ignoring case), through the order index; -1 when none does. Throws ErreurBase.
@@ -430,14 +505,19 @@ public:
         Execute(q);
         if (!q.next())
             return -1;
-        const QString nom = q.value(0).toString();
-        const qint64 num = q.value(1).toLongLong();
+        return Rang(q.value(0).toString(), q.value(1).toLongLong());
+    }
+    // Rank of a place in the listing order. Throws ErreurBase.
+    int Rang(const QString& nom, qint64 num) const
+    {
         QSqlQuery c(db_);
         c.setForwardOnly(true);
-        Prepare(c, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND (NOM < ? OR (NOM = ? AND NUM < ?))")
+        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND NOM < ?) + "
+                                  "(SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND NOM = ? AND NUM < ?)")
                        .arg(table_));
         c.addBindValue(code_);
         c.addBindValue(nom);
+        c.addBindValue(code_);
         c.addBindValue(nom);
         c.addBindValue(num);
         Execute(c);
@@ -445,27 +525,44 @@ public:
     }
 
 private:
-    const std::vector<LieuGns>& Bloc(int n) const
+    struct LigneGns {
+        LieuGns lieu;
+        qint64 num = -1;
+    };
+
+    LigneGns LigneA(int ligne) const
+    {
+        if (insertion_ && ligne >= ligneTampon_)
+            --ligne;
+        if (ligne < 0 || ligne >= total_)
+            return {};
+        const std::vector<LigneGns>& b = Bloc(ligne / TailleBloc);
+        const auto k = static_cast<size_t>(ligne % TailleBloc);
+        return k < b.size() ? b[k] : LigneGns{};
+    }
+
+    const std::vector<LigneGns>& Bloc(int n) const
     {
         auto it = blocs_.constFind(n);
         if (it != blocs_.constEnd())
             return *it;
         if (blocs_.size() >= BlocsGardes)
             blocs_.clear();
-        std::vector<LieuGns> b;
+        std::vector<LigneGns> b;
         try {
             QSqlQuery q(db_);
             q.setForwardOnly(true);
-            Prepare(q, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM %1 WHERE CODEPAYS = ? "
-                                      "ORDER BY CODEPAYS, NOM, NUM LIMIT ? OFFSET ?")
+            Prepare(q, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS, NUM FROM %1 "
+                                      "WHERE CODEPAYS = ? ORDER BY CODEPAYS, NOM, NUM LIMIT ? OFFSET ?")
                            .arg(table_));
             q.addBindValue(code_);
             q.addBindValue(TailleBloc);
             q.addBindValue(n * TailleBloc);
             Execute(q);
             while (q.next())
-                b.push_back({LitTexte(q.value(0)), LitTexte(q.value(1)), LitTexte(q.value(2)), LitLogique(q.value(3)),
-                             LitLogique(q.value(4)), LitTexte(q.value(5))});
+                b.push_back({{LitTexte(q.value(0)), LitTexte(q.value(1)), LitTexte(q.value(2)), LitLogique(q.value(3)),
+                              LitLogique(q.value(4)), LitTexte(q.value(5))},
+                             q.value(6).toLongLong()});
         } catch (const ErreurBase& e) {
             Journal("DbGridGns", e.texte());
         }
@@ -476,7 +573,11 @@ private:
     QString code_;
     QString table_;
     int total_ = 0;
-    mutable QHash<int, std::vector<LieuGns>> blocs_;
+    mutable QHash<int, std::vector<LigneGns>> blocs_;
+    LieuGns tampon_;
+    qint64 numTampon_ = -1;
+    int ligneTampon_ = -1;
+    bool insertion_ = false;
 };
 
 // ---------------------------------------------------------------- window
@@ -611,6 +712,8 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     lieuxGns_ = new ModeleLieuxGns(this);
     grilleGns_ = Grille("DbGridGns", pgGns);
     grilleGns_->setModel(lieuxGns_);
+    grilleGns_->setItemDelegate(new DelegueLieux(grilleGns_));
+    grilleGns_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grilleGns_->setColumnWidth(0, largeurNom);
     for (int c : {1, 2, 3})
         grilleGns_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("LATNORD")) + 24);
@@ -620,6 +723,11 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     btnsGns_[1] = Bouton("BtnGnsPrecedent", QStringLiteral("<"), QStringLiteral("Lieu précédent"), pgGns);
     btnsGns_[2] = Bouton("BtnGnsSuivant", QStringLiteral(">"), QStringLiteral("Lieu suivant"), pgGns);
     btnsGns_[3] = Bouton("BtnGnsDernier", QStringLiteral(">|"), QStringLiteral("Dernier lieu"), pgGns);
+    btnsGns_[4] = Bouton("BtnGnsInserer", QStringLiteral("+"), QStringLiteral("Insérer un lieu"), pgGns);
+    btnsGns_[5] = Bouton("BtnGnsSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer le lieu"), pgGns);
+    btnsGns_[6] = Bouton("BtnGnsModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier le lieu"), pgGns);
+    btnsGns_[7] = Bouton("BtnGnsValider", QStringLiteral("Valider"), QStringLiteral("Valider les modifications"), pgGns);
+    btnsGns_[8] = Bouton("BtnGnsAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"), pgGns);
     for (QPushButton* b : btnsGns_)
         navGns->addWidget(b);
     navGns->addStretch();
@@ -663,10 +771,13 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
             [this](const QModelIndex& i) { ChoisirLieuGns(i.row()); });
     connect(lieux_, &QAbstractItemModel::dataChanged, this, [this] { ChoisirLieu(LieuCourant()); });
     connect(grille_, &QTableView::doubleClicked, this, [this] {
-        if (etat_ == Etat::Parcours)
+        if (Parcours())
             BtnOkClick();
     });
-    connect(grilleGns_, &QTableView::doubleClicked, this, &TFmLieux::BtnOkGnsClick);
+    connect(grilleGns_, &QTableView::doubleClicked, this, [this] {
+        if (Parcours())
+            BtnOkGnsClick();
+    });
     connect(btnOk_, &QPushButton::clicked, this, &TFmLieux::BtnOkClick);
     connect(btnOkGns_, &QPushButton::clicked, this, &TFmLieux::BtnOkGnsClick);
     connect(btnsLieux_[0], &QPushButton::clicked, this, &TFmLieux::BtnPremierClick);
@@ -682,6 +793,12 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(btnsGns_[1], &QPushButton::clicked, this, &TFmLieux::BtnGnsPrecedentClick);
     connect(btnsGns_[2], &QPushButton::clicked, this, &TFmLieux::BtnGnsSuivantClick);
     connect(btnsGns_[3], &QPushButton::clicked, this, &TFmLieux::BtnGnsDernierClick);
+    connect(btnsGns_[4], &QPushButton::clicked, this, &TFmLieux::BtnGnsInsererClick);
+    connect(btnsGns_[5], &QPushButton::clicked, this, &TFmLieux::BtnGnsSupprimerClick);
+    connect(btnsGns_[6], &QPushButton::clicked, this, &TFmLieux::BtnGnsModifierClick);
+    connect(btnsGns_[7], &QPushButton::clicked, this, &TFmLieux::BtnGnsValiderClick);
+    connect(btnsGns_[8], &QPushButton::clicked, this, &TFmLieux::BtnGnsAnnulerClick);
+    connect(lieuxGns_, &QAbstractItemModel::dataChanged, this, [this] { ChoisirLieuGns(LieuGnsCourant()); });
     // A grid positioned while its page was hidden scrolls to its current place when shown.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         QTableView* g = page == 0 ? grille_ : grilleGns_;
@@ -693,7 +810,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(recherche_, &RechercheApprofondie::Commence, this, &TFmLieux::ActualiserBoutons);
     connect(recherche_, &RechercheApprofondie::Termine, this, &TFmLieux::ActualiserBoutons);
     lieux_->demandeEdition = [this](int ligne) {
-        if (etat_ != Etat::Parcours || ligne < 0)
+        if (!Parcours() || ligne < 0)
             return false;
         ChoisirLieu(ligne);
         // The user's editor is already open on the cell: no second one.
@@ -701,6 +818,16 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
         BtnModifierClick();
         ouvrirEditeur_ = true;
         return etat_ == Etat::Edition;
+    };
+
+    lieuxGns_->demandeEdition = [this](int ligne) {
+        if (!Parcours() || ligne < 0 || codeGns_.isEmpty())
+            return false;
+        ChoisirLieuGns(ligne);
+        ouvrirEditeur_ = false;
+        BtnGnsModifierClick();
+        ouvrirEditeur_ = true;
+        return etatGns_ == Etat::Edition;
     };
 
     // Navigation waits for the opening step, which runs once the window is drawn.
@@ -870,7 +997,7 @@ void TFmLieux::ChoisirPays(const QString& idPays)
         TimerOuvertureTimer();
         return;
     }
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     if (cbPays_->currentData().toString() != idPays || idPays.isEmpty()) {
         QSignalBlocker b(cbPays_);
@@ -915,7 +1042,7 @@ void TFmLieux::Atteindre(const QString& lettre)
 {
     Preparer();
     const QString l = lettre.trimmed();
-    if (!l.isEmpty() && etat_ == Etat::Parcours) {
+    if (!l.isEmpty() && Parcours()) {
         for (int i = 0; i < cbPays_->count(); ++i)
             // Accents aside, so that "E" also reaches "Égypte", listed among the E's.
             if (PlieNomLieu(cbPays_->itemData(i, Qt::UserRole + 2).toString()).startsWith(l, Qt::CaseInsensitive)) {
@@ -946,7 +1073,7 @@ void TFmLieux::ChargerLieux()
 void TFmLieux::AllerA(const QString& texte)
 {
     Preparer();
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     if (lieux_->rowCount() == 0) {
         ChoisirLieu(-1);
@@ -1003,21 +1130,21 @@ void TFmLieux::ChoisirLieu(int ligne)
 void TFmLieux::BtnPremierClick()
 {
     Preparer();
-    if (etat_ == Etat::Parcours && lieux_->rowCount() > 0)
+    if (Parcours() && lieux_->rowCount() > 0)
         ChoisirLieu(0);
 }
 
 void TFmLieux::BtnPrecedentClick()
 {
     Preparer();
-    if (etat_ == Etat::Parcours && LieuCourant() > 0)
+    if (Parcours() && LieuCourant() > 0)
         ChoisirLieu(LieuCourant() - 1);
 }
 
 void TFmLieux::BtnSuivantClick()
 {
     Preparer();
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     const int suivante = LieuCourant() + 1;
     while (suivante >= lieux_->rowCount() && lieux_->canFetchMore({}))
@@ -1029,7 +1156,7 @@ void TFmLieux::BtnSuivantClick()
 void TFmLieux::BtnDernierClick()
 {
     Preparer();
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return;
     while (lieux_->canFetchMore({}))
         lieux_->fetchMore({});
@@ -1040,7 +1167,7 @@ void TFmLieux::BtnDernierClick()
 void TFmLieux::BtnInsererClick()
 {
     Preparer();
-    if (etat_ != Etat::Parcours || PaysCourant().isEmpty())
+    if (!Parcours() || PaysCourant().isEmpty())
         return;
     recherche_->Stopper();
     // A new place is north and east and takes the search text as its name.
@@ -1059,7 +1186,7 @@ void TFmLieux::BtnInsererClick()
 void TFmLieux::BtnModifierClick()
 {
     Preparer();
-    if (etat_ != Etat::Parcours || LieuCourant() < 0)
+    if (!Parcours() || LieuCourant() < 0)
         return;
     recherche_->Stopper();
     lieux_->Editer(LieuCourant());
@@ -1165,7 +1292,7 @@ void TFmLieux::BtnSupprimerClick()
 {
     Preparer();
     const int ligne = LieuCourant();
-    if (etat_ != Etat::Parcours || ligne < 0)
+    if (!Parcours() || ligne < 0)
         return;
     if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
         != ReponseMessage::Oui)
@@ -1189,7 +1316,7 @@ void TFmLieux::BtnSupprimerClick()
 bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QString& longitude, bool nord, bool est)
 {
     Preparer();
-    if (etat_ != Etat::Parcours)
+    if (!Parcours())
         return false;
     BtnInsererClick();
     if (etat_ != Etat::Insertion)
@@ -1250,6 +1377,8 @@ void TFmLieux::OuvrirGns()
 void TFmLieux::ChercherGns(const QString& texte)
 {
     Preparer();
+    if (!Parcours())
+        return;
     if (codeGns_.isEmpty()) {
         AllerLigneGns(-1);
         return;
@@ -1303,6 +1432,8 @@ void TFmLieux::ChoisirLieuGns(int ligne)
 void TFmLieux::BtnGnsPremierClick()
 {
     Preparer();
+    if (!Parcours())
+        return;
     if (lieuxGns_->rowCount() > 0)
         AllerLigneGns(0);
 }
@@ -1310,6 +1441,8 @@ void TFmLieux::BtnGnsPremierClick()
 void TFmLieux::BtnGnsPrecedentClick()
 {
     Preparer();
+    if (!Parcours())
+        return;
     if (LieuGnsCourant() > 0)
         AllerLigneGns(LieuGnsCourant() - 1);
 }
@@ -1317,6 +1450,8 @@ void TFmLieux::BtnGnsPrecedentClick()
 void TFmLieux::BtnGnsSuivantClick()
 {
     Preparer();
+    if (!Parcours())
+        return;
     if (LieuGnsCourant() + 1 < lieuxGns_->rowCount())
         AllerLigneGns(LieuGnsCourant() + 1);
 }
@@ -1324,6 +1459,8 @@ void TFmLieux::BtnGnsSuivantClick()
 void TFmLieux::BtnGnsDernierClick()
 {
     Preparer();
+    if (!Parcours())
+        return;
     if (lieuxGns_->rowCount() > 0)
         AllerLigneGns(lieuxGns_->rowCount() - 1);
 }
@@ -1350,41 +1487,200 @@ void TFmLieux::EtatModifie()
 
 void TFmLieux::ActualiserBoutons()
 {
-    const bool parcours = etat_ == Etat::Parcours;
-    const bool navigation = ouvert_ && parcours;
+    // One list is edited at a time; meanwhile everything else waits.
+    const bool navigation = ouvert_ && Parcours();
     const bool cherche = recherche_->EnCours();
-    cbPays_->setEnabled(navigation && !cherche);
-    cbAtteindre_->setEnabled(navigation && !cherche);
+    const bool libre = navigation && !cherche;
+    cbPays_->setEnabled(libre);
+    cbAtteindre_->setEnabled(libre);
     const int pays = cbPays_->currentIndex();
-    btnsPays_[0]->setEnabled(navigation && !cherche && cbPays_->count() > 0);
-    btnsPays_[1]->setEnabled(navigation && !cherche && pays > 0);
-    btnsPays_[2]->setEnabled(navigation && !cherche && pays + 1 < cbPays_->count());
-    btnsPays_[3]->setEnabled(navigation && !cherche && cbPays_->count() > 0);
-    edAllerA_->setEnabled(navigation && !cherche);
+    btnsPays_[0]->setEnabled(libre && cbPays_->count() > 0);
+    btnsPays_[1]->setEnabled(libre && pays > 0);
+    btnsPays_[2]->setEnabled(libre && pays + 1 < cbPays_->count());
+    btnsPays_[3]->setEnabled(libre && cbPays_->count() > 0);
+    edAllerA_->setEnabled(libre);
     recherche_->setEnabled(navigation);
 
-    const int ligne = grille_->currentIndex().row();
-    const bool lieu = ligne >= 0;
+    const bool lieu = grille_->currentIndex().row() >= 0;
     for (int i = 0; i < 4; ++i)
-        btnsLieux_[i]->setEnabled(navigation && !cherche && lieux_->rowCount() > 0);
-    btnsLieux_[4]->setEnabled(navigation && !cherche && pays >= 0);
-    btnsLieux_[5]->setEnabled(navigation && !cherche && lieu);
-    btnsLieux_[6]->setEnabled(navigation && !cherche && lieu);
-    btnsLieux_[7]->setEnabled(!parcours);
-    btnsLieux_[8]->setEnabled(!parcours);
-    btnOk_->setEnabled(navigation && !cherche && lieu);
+        btnsLieux_[i]->setEnabled(libre && lieux_->rowCount() > 0);
+    btnsLieux_[4]->setEnabled(libre && pays >= 0);
+    btnsLieux_[5]->setEnabled(libre && lieu);
+    btnsLieux_[6]->setEnabled(libre && lieu);
+    btnsLieux_[7]->setEnabled(etat_ != Etat::Parcours);
+    btnsLieux_[8]->setEnabled(etat_ != Etat::Parcours);
+    btnOk_->setEnabled(libre && lieu);
 
-    const bool gns = ouvert_ && !codeGns_.isEmpty() && lieuxGns_->rowCount() > 0;
-    edChercheGns_->setEnabled(ouvert_ && !codeGns_.isEmpty());
-    for (QPushButton* b : btnsGns_)
-        b->setEnabled(gns);
-    btnOkGns_->setEnabled(gns && grilleGns_->currentIndex().row() >= 0 && parcours);
+    const bool gnsOuvert = ouvert_ && !codeGns_.isEmpty();
+    const bool lieuGns = grilleGns_->currentIndex().row() >= 0;
+    edChercheGns_->setEnabled(libre && gnsOuvert);
+    for (int i = 0; i < 4; ++i)
+        btnsGns_[i]->setEnabled(libre && gnsOuvert && lieuxGns_->rowCount() > 0);
+    btnsGns_[4]->setEnabled(libre && gnsOuvert);
+    btnsGns_[5]->setEnabled(libre && gnsOuvert && lieuGns);
+    btnsGns_[6]->setEnabled(libre && gnsOuvert && lieuGns);
+    btnsGns_[7]->setEnabled(etatGns_ != Etat::Parcours);
+    btnsGns_[8]->setEnabled(etatGns_ != Etat::Parcours);
+    btnOkGns_->setEnabled(libre && gnsOuvert && lieuGns);
+}
+
+// ---------------------------------------------------------------- atlas editing
+
+void TFmLieux::BtnGnsInsererClick()
+{
+    Preparer();
+    if (!Parcours() || codeGns_.isEmpty())
+        return;
+    recherche_->Stopper();
+    LieuGns l;
+    l.nom = NomRechercheLieu(texte_).left(LongueurNomGnsMax);
+    l.latNord = true;
+    l.longEst = true;
+    l.codePays = codeGns_;
+    const int ligne = std::max(LieuGnsCourant(), 0);
+    lieuxGns_->Inserer(ligne, l);
+    etatGns_ = Etat::Insertion;
+    AllerLigneGns(ligne);
+    EtatGnsModifie();
+}
+
+void TFmLieux::BtnGnsModifierClick()
+{
+    Preparer();
+    if (!Parcours() || codeGns_.isEmpty() || LieuGnsCourant() < 0)
+        return;
+    recherche_->Stopper();
+    lieuxGns_->Editer(LieuGnsCourant());
+    etatGns_ = Etat::Edition;
+    EtatGnsModifie();
+}
+
+bool TFmLieux::SaisirLieuGns(int colonne, const QString& valeur)
+{
+    Preparer();
+    const int ligne = etatGns_ == Etat::Parcours ? LieuGnsCourant() : lieuxGns_->LigneTampon();
+    if (ligne < 0)
+        return false;
+    return lieuxGns_->setData(lieuxGns_->index(ligne, colonne), valeur, Qt::EditRole);
+}
+
+bool TFmLieux::BtnGnsValiderClick()
+{
+    Preparer();
+    if (etatGns_ == Etat::Parcours || codeGns_.isEmpty())
+        return false;
+    if (QWidget* f = QApplication::focusWidget(); f && grilleGns_->isAncestorOf(f))
+        grilleGns_->setFocus();
+    LieuGns l = lieuxGns_->Tampon();
+    // Atlas names take the atlas form ("Saint-Étienne" -> "ST ETIENNE") and follow the
+    // update's rule: letters, digits and blanks only.
+    const NomGns nom = NormaliseNomGns(NomRechercheLieu(l.nom));
+    QString erreur;
+    if (nom.etat != EtatNomGns::Accepte)
+        erreur = QStringLiteral("Nom de lieu GNS refusé : de 1 à %1 lettres, chiffres ou blancs.").arg(LongueurNomGnsMax);
+    else if ((erreur = ErreurLatitude(l.latitude)).isEmpty())
+        erreur = ErreurLongitude(l.longitude);
+    if (!erreur.isEmpty()) {
+        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return false;
+    }
+    l.nom = nom.nom;
+    qint64 num = lieuxGns_->NumTampon();
+    try {
+        QSqlQuery q(gns_->Base());
+        if (etatGns_ == Etat::Insertion)
+            Prepare(q, QStringLiteral("INSERT INTO %1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)")
+                           .arg(lieuxGns_->Table()));
+        else
+            Prepare(q, QStringLiteral("UPDATE %1 SET NOM = ?, LATIT = ?, LONGT = ?, LATNORD = ?, LONGEST = ? "
+                                      "WHERE NUM = ?")
+                           .arg(lieuxGns_->Table()));
+        q.addBindValue(l.nom);
+        q.addBindValue(l.latitude);
+        q.addBindValue(l.longitude);
+        q.addBindValue(ValeurLogique(l.latNord));
+        q.addBindValue(ValeurLogique(l.longEst));
+        q.addBindValue(etatGns_ == Etat::Insertion ? QVariant(codeGns_) : QVariant(num));
+        Execute(q);
+        if (etatGns_ == Etat::Insertion)
+            num = q.lastInsertId().toLongLong();
+    } catch (const ErreurBase& e) {
+        if (e.nature() == NatureErreurBase::ViolationCle)
+            MessageJournal(MessageCleDupliquee(Curseur::TbLieu), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        else
+            Journal("DbGridGnsPost", e.texte());
+        return false;
+    }
+    etatGns_ = Etat::Parcours;
+    int ligne = 0;
+    try {
+        lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
+        ligne = lieuxGns_->Rang(l.nom, num);
+    } catch (const ErreurBase& e) {
+        Journal("DbGridGnsPost", e.texte());
+    }
+    AllerLigneGns(lieuxGns_->rowCount() > 0 ? std::clamp(ligne, 0, lieuxGns_->rowCount() - 1) : -1);
+    EtatGnsModifie();
+    return true;
+}
+
+void TFmLieux::BtnGnsAnnulerClick()
+{
+    Preparer();
+    if (etatGns_ == Etat::Parcours)
+        return;
+    const int ligne = lieuxGns_->LigneTampon();
+    const bool insertion = etatGns_ == Etat::Insertion;
+    lieuxGns_->Abandonner();
+    etatGns_ = Etat::Parcours;
+    AllerLigneGns(insertion ? std::min(ligne, lieuxGns_->rowCount() - 1) : ligne);
+    EtatGnsModifie();
+}
+
+void TFmLieux::BtnGnsSupprimerClick()
+{
+    Preparer();
+    const int ligne = LieuGnsCourant();
+    if (!Parcours() || codeGns_.isEmpty() || ligne < 0)
+        return;
+    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
+        != ReponseMessage::Oui)
+        return;
+    try {
+        QSqlQuery q(gns_->Base());
+        Prepare(q, QStringLiteral("DELETE FROM %1 WHERE NUM = ?").arg(lieuxGns_->Table()));
+        q.addBindValue(lieuxGns_->Num(ligne));
+        Execute(q);
+        lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
+    } catch (const ErreurBase& e) {
+        Journal("DbGridGnsDelete", e.texte());
+        return;
+    }
+    AllerLigneGns(std::min(ligne, lieuxGns_->rowCount() - 1));
+}
+
+void TFmLieux::EtatGnsModifie()
+{
+    if (etatGns_ == Etat::Parcours) {
+        grilleGns_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    } else {
+        const int ligne = lieuxGns_->LigneTampon();
+        const int colonne = etatGns_ == Etat::Insertion ? 1 : std::max(grilleGns_->currentIndex().column(), 0);
+        if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
+            grilleGns_->setCurrentIndex(lieuxGns_->index(ligne, colonne));
+            grilleGns_->setFocus();
+            grilleGns_->edit(lieuxGns_->index(ligne, colonne));
+        }
+        grilleGns_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
+    ActualiserBoutons();
 }
 
 void TFmLieux::BtnOkClick()
 {
     const int r = LieuCourant();
-    if (r < 0 || etat_ != Etat::Parcours)
+    if (r < 0 || !Parcours())
         return;
     const Lieu l = lieux_->LieuA(r);
     resultat_ = {PaysCourant(), l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst};
@@ -1395,7 +1691,7 @@ void TFmLieux::BtnOkClick()
 void TFmLieux::BtnOkGnsClick()
 {
     const int r = LieuGnsCourant();
-    if (r < 0 || codeGns_.isEmpty() || etat_ != Etat::Parcours)
+    if (r < 0 || codeGns_.isEmpty() || !Parcours())
         return;
     const LieuGns g = lieuxGns_->LieuA(r);
     resultat_ = {PaysCourant(), g.nom, g.latitude, g.longitude, g.latNord, g.longEst};
@@ -1405,7 +1701,7 @@ void TFmLieux::BtnOkGnsClick()
 
 bool TFmLieux::PeutFermer()
 {
-    if (etat_ == Etat::Parcours)
+    if (Parcours())
         return true;
     QApplication::beep();
     MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);

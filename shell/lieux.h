@@ -44,6 +44,7 @@ public:
     // True once the opening step has run (timer, or the first call that needs it).
     bool Ouvert() const { return ouvert_; }
     Etat EtatLieux() const { return etat_; }
+    Etat EtatLieuxGns() const { return etatGns_; }
     QString PaysCourant() const;
     int NombreLieux() const;
     int NombreLieuxGns() const;
@@ -103,6 +104,13 @@ public slots:
     void BtnGnsPrecedentClick();
     void BtnGnsSuivantClick();
     void BtnGnsDernierClick();
+    void BtnGnsInsererClick();
+    void BtnGnsSupprimerClick();
+    void BtnGnsModifierClick();
+    // Post: true when the atlas place was written (name in the atlas form).
+    bool BtnGnsValiderClick();
+    void BtnGnsAnnulerClick();
+    bool SaisirLieuGns(int colonne, const QString& valeur);
 
     // Types a value into a cell of the own place being edited (starts editing the
     // current place when browsing); false when refused (message shown).
@@ -128,6 +136,9 @@ private:
     void OuvrirGns();
     void ActualiserBoutons();
     void EtatModifie();
+    void EtatGnsModifie();
+    // Neither list is being edited.
+    bool Parcours() const { return etat_ == Etat::Parcours && etatGns_ == Etat::Parcours; }
     bool PeutFermer();
     void Enregistrer();
     void AllerLigneGns(int ligne);
@@ -141,7 +152,8 @@ private:
     bool ouvert_ = false;
     bool enregistre_ = false;
     bool ouvrirEditeur_ = true;  // entering edit mode opens an editor on the cell
-    Etat etat_ = Etat::Parcours;
+    Etat etat_ = Etat::Parcours;     // own places
+    Etat etatGns_ = Etat::Parcours;  // atlas places
     QTimer* timerOuverture_;
     QComboBox* cbPays_;
     QComboBox* cbAtteindre_;
@@ -158,7 +170,7 @@ private:
     QLabel* lblLieuGns_;
     QLabel* lblGns_;
     QPushButton* btnsLieux_[9];
-    QPushButton* btnsGns_[4];
+    QPushButton* btnsGns_[9];
     QPushButton* btnOk_;
     QPushButton* btnOkGns_;
     QPushButton* btnAbandon_;

@@ -475,6 +475,61 @@ private slots:
         QCOMPARE(d.NombreLieux(), 8);
     }
 
+    // The atlas list has its own navigator: a new place takes the search text in the
+    // atlas form, names and coordinates are checked, duplicates refused.
+    void editionGns()
+    {
+        TFmLieux d(*md_, gns_.get(), QStringLiteral("Saint-Malo"), QStringLiteral("FRAN"));
+        const auto nombre = [this](const QString& nom) {
+            return Valeur(gns_->Base(), QStringLiteral("SELECT count(*) FROM GNS_FR WHERE NOM = ? AND CODEPAYS = 'FR'"),
+                          {nom})
+                .toInt();
+        };
+        d.BtnGnsInsererClick();
+        QCOMPARE(d.EtatLieuxGns(), TFmLieux::Etat::Insertion);
+        QCOMPARE(d.NomLieuGns(d.LieuGnsCourant()), QStringLiteral("ST MALO"));
+        QVERIFY(!d.OkGnsActif() && !d.OkActif() && !d.CbPays()->isEnabled());
+        d.reject();
+        QVERIFY(Boite(TypeMessage::Avertissement, MsgTerminerEdition));
+        QVERIFY(!d.SaisirLieuGns(1, QStringLiteral("9100")));
+        QVERIFY(d.SaisirLieuGns(1, QStringLiteral("4839")));
+        QVERIFY(d.SaisirLieuGns(3, QStringLiteral("00201")));
+        QVERIFY(d.SaisirLieuGns(4, QStringLiteral("Faux")));
+        QVERIFY(d.BtnGnsValiderClick());
+        QCOMPARE(d.EtatLieuxGns(), TFmLieux::Etat::Parcours);
+        QCOMPARE(nombre(QStringLiteral("ST MALO")), 1);
+        QCOMPARE(Valeur(gns_->Base(), QStringLiteral("SELECT LONGEST FROM GNS_FR WHERE NOM = 'ST MALO'")).toInt(), 0);
+        QCOMPARE(d.NombreLieuxGns(), 3005);
+        QCOMPARE(d.NomLieuGns(d.LieuGnsCourant()), QStringLiteral("ST MALO"));
+        QVERIFY(d.OkGnsActif());
+
+        // The same place again.
+        d.BtnGnsInsererClick();
+        QVERIFY(d.SaisirLieuGns(1, QStringLiteral("4839")));
+        QVERIFY(d.SaisirLieuGns(3, QStringLiteral("00201")));
+        QVERIFY(d.SaisirLieuGns(4, QStringLiteral("Faux")));
+        QVERIFY(!d.BtnGnsValiderClick());
+        QVERIFY(Boite(TypeMessage::Avertissement, "Ce lieu est déjà présent dans le fichier!"));
+        d.BtnGnsAnnulerClick();
+        QCOMPARE(d.NombreLieuxGns(), 3005);
+
+        // A name outside the atlas rule is refused; a typed name takes the atlas form.
+        d.BtnGnsModifierClick();
+        QVERIFY(d.SaisirLieuGns(0, QStringLiteral("Malo, intra")));
+        QVERIFY(!d.BtnGnsValiderClick());
+        QVERIFY(Boite(TypeMessage::Avertissement, "Nom de lieu GNS refusé"));
+        QVERIFY(d.SaisirLieuGns(0, QStringLiteral("saint-malo intra")));
+        QVERIFY(d.BtnGnsValiderClick());
+        QCOMPARE(nombre(QStringLiteral("ST MALO")), 0);
+        QCOMPARE(nombre(QStringLiteral("ST MALO INTRA")), 1);
+        QCOMPARE(d.NomLieuGns(d.LieuGnsCourant()), QStringLiteral("ST MALO INTRA"));
+
+        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        d.BtnGnsSupprimerClick();
+        QCOMPARE(nombre(QStringLiteral("ST MALO INTRA")), 0);
+        QCOMPARE(d.NombreLieuxGns(), 3004);
+    }
+
     // Coordinates typed into the grid are checked on entry: out-of-range degrees or
     // minutes are refused with the rule, and a place missing them is not posted.
     void coordonneesSaisies_data()
