@@ -9,6 +9,7 @@
 #include "shell/etrecommun.h"
 #include "shell/etrefiche.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -174,11 +175,19 @@ void TFmEtreNvo::keyPressEvent(QKeyEvent* e)
 
 void TFmEtreNvo::BtnAnnulerClick()
 {
+    annulation_ = true;
     reject();
 }
 
 void TFmEtreNvo::reject()
 {
+    // The record is being inserted until it is posted: closing (Escape, the title bar)
+    // is refused; "Annuler" abandons it.
+    if (idPoste_ == 0 && !annulation_) {
+        QApplication::beep();
+        MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        return;
+    }
     if (idPoste_ == 0) {
         const TFmReg reg;
         if (filtreConnu_)

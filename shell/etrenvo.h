@@ -33,6 +33,7 @@ public:
 public slots:
     // Post: true when the person was written (the window then closes).
     bool BtnValiderClick();
+    // Abandons the new record and closes; closing otherwise is refused while inserting.
     void BtnAnnulerClick();
 
 protected:
@@ -60,6 +61,7 @@ private:
     bool filtreConnu_ = false;
     qint32 idPrecedent_ = 0;
     bool prepare_ = false;
+    bool annulation_ = false;  // "Annuler" pressed: the window may close
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -666,6 +666,28 @@ private slots:
         QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
     }
 
+    // Closing the window with the record half typed (Escape, title bar) is refused
+    // with the warning and nothing is lost; "Annuler" abandons it and puts back the
+    // current person.
+    void fermetureRefuseePendantSaisie()
+    {
+        TFmReg().Ecrire(reg::IdEtre, 7);
+        TFmEtreNvo f(*md_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClicks(f.Fiche()->EdPrenom(), QStringLiteral("Zoe"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QVERIFY(!f.close());
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.Fiche()->EdPrenom()->text(), QStringLiteral("Zoe"));
+        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
+        f.BtnAnnulerClick();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(TFmReg().Lire(reg::IdEtre), 7);
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+    }
+
     // A town of 40 characters is typed, posted and read back whole; a 41st is not taken.
     void villeQuaranteCaracteres()
     {
