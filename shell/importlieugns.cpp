@@ -79,8 +79,8 @@ TFmImportLieuGNS::TFmImportLieuGNS(TMdAstro& md, QWidget* parent) : QDialog(pare
     grille_->horizontalHeader()->setStretchLastSection(true);
     grille_->setColumnWidth(pays_->fieldIndex(QStringLiteral("IdPays")),
                             grille_->fontMetrics().horizontalAdvance(QStringLiteral("IdPaysW")) + 16);
-    grille_->setColumnWidth(pays_->fieldIndex(QStringLiteral("Nom")),
-                            grille_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18);
+    // Room for the longest French names (30 characters).
+    grille_->setColumnWidth(pays_->fieldIndex(QStringLiteral("Nom")), grille_->fontMetrics().averageCharWidth() * 34);
     l->addWidget(grille_, 1);
 
     auto* nav = new QHBoxLayout;
@@ -138,7 +138,7 @@ TFmImportLieuGNS::TFmImportLieuGNS(TMdAstro& md, QWidget* parent) : QDialog(pare
     bas->addWidget(btnFermer_);
     bas->addWidget(btnAide_);
     l->addLayout(bas);
-    resize(600, 480);
+    resize(std::max(700, minimumSizeHint().width()), 500);
 
     connect(navPremier_, &QPushButton::clicked, this, &TFmImportLieuGNS::NavPremierClick);
     connect(navPrecedent_, &QPushButton::clicked, this, &TFmImportLieuGNS::NavPrecedentClick);
