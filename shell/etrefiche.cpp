@@ -303,7 +303,9 @@ QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide) const
     for (size_t i = 0; i < 6; ++i) {
         const bool vide = six[i]->value() == six[i]->minimum();
         toutVide = toutVide && vide;
-        unVide = unVide || vide;
+        // A blank hour, minute or second is 0 (nobody types the seconds of a birth);
+        // a blank day, month or year leaves no date.
+        unVide = unVide || (vide && i < 3);
         v[i] = vide ? (i < 3 ? 1 : 0) : six[i]->value();
     }
     if (toutVide)

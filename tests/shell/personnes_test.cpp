@@ -552,6 +552,13 @@ private slots:
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
         f.Fiche()->ChampLegal(0)->setValue(29);
         QVERIFY(!f.Fiche()->ChampLegal(0)->property(ProprieteInvalide).toBool());
+        // Seconds left blank count as 0; a blank month is no date.
+        f.Fiche()->ChampLegal(5)->setValue(f.Fiche()->ChampLegal(5)->minimum());
+        QCOMPARE(f.Fiche()->Lire().TpsLegal, T(1980, 2, 29, 10, 0));
+        f.Fiche()->ChampLegal(1)->setValue(f.Fiche()->ChampLegal(1)->minimum());
+        QVERIFY(f.Fiche()->ChampLegal(1)->property(ProprieteInvalide).toBool());
+        QVERIFY(!f.Fiche()->BtnTU()->isEnabled());
+        f.Fiche()->ChampLegal(1)->setValue(2);
         QVERIFY(f.BtnValiderClick());
         QCOMPARE(md_->LitEtre(f.IdPoste())->TpsLegal, T(1980, 2, 29, 10, 0));
     }
