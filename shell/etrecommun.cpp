@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvarinth {
@@ -80,6 +81,14 @@ QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contex
     // The dialog's context at the click: a derived window may have changed it.
     QObject::connect(aide, &QPushButton::clicked, d, [d] { OuvrirAide(ContexteAide(d)); });
     return aide;
+}
+
+void LargeurPourTitre(QDialog* d)
+{
+    // Room for the title bar's icon and buttons besides the text.
+    constexpr int bordsEtBoutons = 160;
+    d->setMinimumWidth(std::max(d->minimumWidth(),
+                                d->fontMetrics().horizontalAdvance(d->windowTitle()) + bordsEtBoutons));
 }
 
 Secondes SecondesDepuisQDateTime(const QDateTime& t)

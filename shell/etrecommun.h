@@ -33,6 +33,9 @@ int ExecuterDialogue(QDialog& d);
 // context (also for F1; DefinirContexteAide on the dialog changes both).
 QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contexte);
 
+// Keeps a dialog wide enough for its title bar to show the whole title.
+void LargeurPourTitre(QDialog* d);
+
 // Wall-clock date-times (Qt::UTC timeSpec, data/fieldtypes.h) and seconds from 30/12/1899.
 Secondes SecondesDepuisQDateTime(const QDateTime& t);
 QDateTime QDateTimeDepuisSecondes(Secondes s);

@@ -28,6 +28,7 @@ TFmHeureLocaleTU::TFmHeureLocaleTU(const ConversionTU& c, QWidget* parent) : QDi
 {
     setObjectName(QStringLiteral("FmHeureLocaleTU"));
     setWindowTitle(QStringLiteral("Calcul du Temps Universel depuis une heure locale"));
+    LargeurPourTitre(this);
     const double longitude = c.longitude.value_or(0.0);
     const Secondes decalage = DecalageHeureLocale(longitude);
     ut_ = c.legal - decalage;

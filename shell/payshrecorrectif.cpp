@@ -1,6 +1,7 @@
 #include "shell/payshrecorrectif.h"
 
 #include "data/legaltime.h"
+#include "shell/etrecommun.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,6 +19,7 @@ TFmPaysHreCorrectif::TFmPaysHreCorrectif(double correction, QWidget* parent) : Q
 {
     setObjectName(QStringLiteral("FmPaysHreCorrectif"));
     setWindowTitle(QStringLiteral("Saisie d'heures-minutes"));
+    LargeurPourTitre(this);
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     const auto champ = [this](const char* nom, int longueur) {

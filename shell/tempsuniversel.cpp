@@ -71,6 +71,7 @@ TFmTempsUniversel::TFmTempsUniversel(const ConversionTU& conversion, QWidget* pa
 {
     setObjectName(QStringLiteral("FmTempsUniversel"));
     setWindowTitle(QStringLiteral("Calcul du Temps Universel"));
+    LargeurPourTitre(this);
     if (conv_.fuseauPrisEnCompte && conv_.fuseau)
         fuseau_ = conv_.fuseau;
     periodes_ = conv_.periodes;
