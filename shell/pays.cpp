@@ -897,7 +897,9 @@ QTableView* GrilleCurseur(CurseurGrille* curseur, const char* nom, QWidget* pare
                          if (!curseur->AllerA(i.row()))
                              g->setCurrentIndex(curseur->index(curseur->Ligne(), std::max(0, i.column())));
                      });
-    QObject::connect(curseur, &CurseurGrille::EtatChange, g->verticalHeader(), [g] { g->verticalHeader()->viewport()->update(); });
+    // The row indicator (current row, edit mode) lives in the row headers.
+    for (auto signal : {&CurseurGrille::EtatChange, &CurseurGrille::ValeursChangees})
+        QObject::connect(curseur, signal, g->verticalHeader(), [g] { g->verticalHeader()->viewport()->update(); });
     return g;
 }
 
