@@ -9,6 +9,7 @@
 #include "data/schema.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
+#include "settings/nomsreglages.h"
 #include "shell/etre.h"
 #include "shell/lieux.h"
 
@@ -163,6 +164,28 @@ void BM_OuvrirFenetrePersonnes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OuvrirFenetrePersonnes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening the window again on the person current when it last closed, here the last
+// one of the list: its row is counted along the order index, then that page is read.
+void BM_OuvrirSurDernierePersonne(benchmark::State& state)
+{
+    Base& b = LaBase(state.range(0) != 0);
+    qint32 id = 0;
+    {
+        TFmEtre f(*b.md);
+        f.BtnDernierClick();
+        id = f.IdCourant();
+    }
+    TFmReg().Ecrire(reg::IdEtre, id);
+    for (auto _ : state) {
+        TFmEtre f(*b.md);
+        f.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(f.IdCourant());
+    }
+    TFmReg().Ecrire(reg::IdEtre, 0);
+}
+BENCHMARK(BM_OuvrirSurDernierePersonne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Moving to the last person with the navigator, the list repainted there.
 void BM_AllerDernierePersonne(benchmark::State& state)

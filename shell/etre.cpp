@@ -132,6 +132,8 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     // One line per person: no text layout for wrapping at every paint.
     liste_->setWordWrap(false);
     liste_->verticalHeader()->setDefaultSectionSize(liste_->fontMetrics().height() + 6);
+    // Rows of one height: the view places any of 100 000 rows by arithmetic.
+    liste_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     liste_->horizontalHeader()->setSectionsMovable(true);
     liste_->horizontalHeader()->setSectionsClickable(true);
     milieu->addWidget(liste_, 1);
