@@ -224,7 +224,9 @@ QStringList InstructionsSchemaAstro()
         QStringList c = ChampsLieu(false);
         c << QStringLiteral("PRIMARY KEY (Nom, Latitude, Longitude, LatNord, LongEst)");
         s << Table("Lieu", c);
-        s << QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)");
+        // A country's places in their listing order: a page of a country with 200 000
+        // places, and the count of the names before a typed start, read from the index.
+        s << QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays, Nom, Latitude, Longitude, LatNord, LongEst)");
     }
 
     // Searches' work tables.
