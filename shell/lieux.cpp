@@ -124,6 +124,69 @@ public:
     }
 };
 
+// Edit triggers of a grid while browsing: typing into a cell starts editing its place.
+const QAbstractItemView::EditTriggers DeclencheursParcours =
+    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+
+// A place grid over its model, with the place editors.
+QTableView* GrilleEditable(const char* nom, QAbstractItemModel* modele, QWidget* parent)
+{
+    QTableView* g = Grille(nom, parent);
+    g->setModel(modele);
+    g->setItemDelegate(new DelegueLieux(g));
+    g->setEditTriggers(DeclencheursParcours);
+    return g;
+}
+
+// A list's navigator; the buttons' names follow the prefix ("Btn", "BtnGns").
+void Navigateur(QPushButton* (&b)[9], const char* prefixe, QWidget* parent, QHBoxLayout* nav)
+{
+    static const char* const boutons[9][3] = {
+        {"Premier", "|<", "Premier lieu"},
+        {"Precedent", "<", "Lieu précédent"},
+        {"Suivant", ">", "Lieu suivant"},
+        {"Dernier", ">|", "Dernier lieu"},
+        {"Inserer", "+", "Insérer un lieu"},
+        {"Supprimer", "-", "Supprimer le lieu"},
+        {"Modifier", "Modifier", "Modifier le lieu"},
+        {"Valider", "Valider", "Valider les modifications"},
+        {"Annuler", "Annuler", "Annuler les modifications"},
+    };
+    for (int i = 0; i < 9; ++i) {
+        b[i] = Bouton((QByteArray(prefixe) + boutons[i][0]).constData(), QString::fromUtf8(boutons[i][1]),
+                      QString::fromUtf8(boutons[i][2]), parent);
+        nav->addWidget(b[i]);
+    }
+    nav->addStretch();
+}
+
+// Moves while the list has places, inserts when it may, deletes and modifies the
+// current place; posting and cancelling only while editing.
+void ActiverNavigateur(QPushButton* const (&b)[9], bool libre, bool lignes, bool inserer, bool lieu, bool edition)
+{
+    for (int i = 0; i < 4; ++i)
+        b[i]->setEnabled(libre && lignes);
+    b[4]->setEnabled(libre && inserer);
+    b[5]->setEnabled(libre && lieu);
+    b[6]->setEnabled(libre && lieu);
+    b[7]->setEnabled(edition);
+    b[8]->setEnabled(edition);
+}
+
+// Reads more of a lazily read list until it holds the row or is whole.
+void LireJusqua(QAbstractItemModel* m, int ligne)
+{
+    while (ligne >= m->rowCount() && m->canFetchMore({}))
+        m->fetchMore({});
+}
+
+// An editor still open on the grid hands its value over first.
+void FermerEditeur(QTableView* g)
+{
+    if (QWidget* f = QApplication::focusWidget(); f && g->isAncestorOf(f))
+        g->setFocus();
+}
+
 // A value typed into one of the five columns both grids share (name, latitude, north,
 // longitude, east): coordinates are checked at once and refused with the rule when out
 // of range (message shown); the flags take "Vrai" or "Faux". False when refused.
@@ -164,15 +227,151 @@ bool SaisirChamp(int colonne, const QVariant& v, QString& nom, QString& latitude
 
 } // namespace
 
+// ---------------------------------------------------------------- edited lists
+
+// What both lists' models share: the one row being edited or inserted is held aside
+// (an inserted row shows at its place) until it is posted or dropped.
+class ModeleEditable : public QAbstractTableModel {
+public:
+    explicit ModeleEditable(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& p = {}) const override
+    {
+        return p.isValid() ? 0 : NombreSource() + (insertion_ ? 1 : 0);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(i);
+        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    // The row's key, -1 for the inserted row.
+    qint64 Cle(int ligne) const
+    {
+        const int s = Source(ligne);
+        return s < 0 ? -1 : CleSource(s);
+    }
+    int LigneTampon() const { return ligneTampon_; }
+    bool Insertion() const { return insertion_; }
+    qint64 CleTampon() const { return cleTampon_; }
+
+    // Holds the row's record for editing.
+    virtual void Editer(int ligne) = 0;
+    // Drops the held record (an inserted row vanishes).
+    void Abandonner()
+    {
+        if (ligneTampon_ < 0)
+            return;
+        const int ligne = ligneTampon_;
+        if (insertion_) {
+            beginRemoveRows({}, ligne, ligne);
+            OublierTampon();
+            endRemoveRows();
+        } else {
+            ligneTampon_ = -1;
+            emit dataChanged(index(ligne, 0), index(ligne, columnCount() - 1));
+        }
+    }
+
+    // Asked when a cell is typed into while browsing: starts editing that row.
+    std::function<bool(int ligne)> demandeEdition;
+
+protected:
+    // Rows of the stored list, and a stored row's key.
+    virtual int NombreSource() const = 0;
+    virtual qint64 CleSource(int source) const = 0;
+
+    void Tenir(int ligne, qint64 cle, bool insertion)
+    {
+        cleTampon_ = cle;
+        ligneTampon_ = ligne;
+        insertion_ = insertion;
+    }
+    void OublierTampon()
+    {
+        ligneTampon_ = -1;
+        insertion_ = false;
+    }
+    // Source row of a shown row (-1 for the inserted one).
+    int Source(int ligne) const
+    {
+        if (!insertion_ || ligne < ligneTampon_)
+            return ligne;
+        return ligne == ligneTampon_ ? -1 : ligne - 1;
+    }
+    int Vue(int source) const { return source + (insertion_ && source >= ligneTampon_ ? 1 : 0); }
+
+    int ligneTampon_ = -1;
+
+private:
+    qint64 cleTampon_ = -1;
+    bool insertion_ = false;
+};
+
+// The held record itself, of the list's place type.
+template <typename T>
+class ModeleTampon : public ModeleEditable {
+public:
+    explicit ModeleTampon(QObject* parent) : ModeleEditable(parent) {}
+
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override
+    {
+        if (!i.isValid() || role != Qt::EditRole)
+            return false;
+        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
+            return false;
+        if (i.row() != ligneTampon_)
+            return false;
+        if (!Saisir(tampon_, i.column(), v))
+            return false;
+        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+        return true;
+    }
+
+    // The row as a place (the held record for the row being edited or inserted).
+    T LieuA(int ligne) const
+    {
+        if (ligne >= 0 && ligne == ligneTampon_)
+            return tampon_;
+        return LieuSource(Source(ligne));
+    }
+    const T& Tampon() const { return tampon_; }
+
+    void Editer(int ligne) override
+    {
+        tampon_ = LieuA(ligne);
+        Tenir(ligne, Cle(ligne), false);
+    }
+    void Inserer(int ligne, const T& l)
+    {
+        ligne = std::clamp(ligne, 0, NombreSource());
+        beginInsertRows({}, ligne, ligne);
+        tampon_ = l;
+        Tenir(ligne, -1, true);
+        endInsertRows();
+    }
+
+protected:
+    // A stored row as a place (an empty one out of range).
+    virtual T LieuSource(int source) const = 0;
+    // A typed value into the held record; false when refused.
+    virtual bool Saisir(T& l, int colonne, const QVariant& v) const = 0;
+
+private:
+    T tampon_;
+};
+
 // ---------------------------------------------------------------- own places
 
-// The places of one country in key order, read lazily through a query model, with the
-// one record being edited or inserted held aside until it is posted.
-class ModeleLieux : public QAbstractTableModel {
+// The places of one country in key order, read lazily through a query model.
+class ModeleLieux : public ModeleTampon<Lieu> {
 public:
     enum Colonne { ColNom, ColLatitude, ColNord, ColLongitude, ColEst, ColNote, NombreColonnes };
 
-    explicit ModeleLieux(QObject* parent) : QAbstractTableModel(parent), source_(new QSqlQueryModel(this))
+    explicit ModeleLieux(QObject* parent) : ModeleTampon<Lieu>(parent), source_(new QSqlQueryModel(this))
     {
         connect(source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex&, int a, int b) { beginInsertRows({}, Vue(a), Vue(b)); });
@@ -184,8 +383,7 @@ public:
     // The places of a country; an empty code lists none. Throws ErreurBase.
     void Charger(const QSqlDatabase& db, const QString& idPays)
     {
-        ligneTampon_ = -1;
-        insertion_ = false;
+        OublierTampon();
         QSqlQuery q(db);
         Prepare(q, QStringLiteral("SELECT rowid, Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu "
                                   "WHERE IdPays = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst"));
@@ -195,15 +393,10 @@ public:
     }
     void Vider()
     {
-        ligneTampon_ = -1;
-        insertion_ = false;
+        OublierTampon();
         source_->clear();
     }
 
-    int rowCount(const QModelIndex& p = {}) const override
-    {
-        return p.isValid() ? 0 : source_->rowCount() + (insertion_ ? 1 : 0);
-    }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : NombreColonnes; }
     bool canFetchMore(const QModelIndex& p) const override { return !p.isValid() && source_->canFetchMore(); }
     void fetchMore(const QModelIndex& p) override
@@ -236,38 +429,12 @@ public:
         }
     }
 
-    Qt::ItemFlags flags(const QModelIndex& i) const override
+protected:
+    int NombreSource() const override { return source_->rowCount(); }
+    qint64 CleSource(int s) const override { return source_->data(source_->index(s, 0)).toLongLong(); }
+    Lieu LieuSource(int s) const override
     {
-        Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override
-    {
-        if (!i.isValid() || role != Qt::EditRole)
-            return false;
-        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
-            return false;
-        if (i.row() != ligneTampon_)
-            return false;
-        if (i.column() == ColNote)
-            tampon_.Note = v.toString().trimmed().left(LongueurNoteLieu);
-        else if (!SaisirChamp(i.column(), v, tampon_.Nom, tampon_.Latitude, tampon_.Longitude, tampon_.LatNord,
-                              tampon_.LongEst))
-            return false;
-        emit dataChanged(index(i.row(), 0), index(i.row(), NombreColonnes - 1));
-        return true;
-    }
-
-    // The row as a place (the held record for the row being edited or inserted).
-    Lieu LieuA(int ligne) const
-    {
-        if (ligne >= 0 && ligne == ligneTampon_)
-            return tampon_;
         Lieu l;
-        const int s = Source(ligne);
         if (s < 0 || s >= source_->rowCount())
             return l;
         const auto v = [this, s](int c) { return source_->data(source_->index(s, c)); };
@@ -279,79 +446,26 @@ public:
         l.Note = LitTexte(v(6));
         return l;
     }
-    qint64 Cle(int ligne) const
+    bool Saisir(Lieu& l, int colonne, const QVariant& v) const override
     {
-        const int s = Source(ligne);
-        return s < 0 ? -1 : source_->data(source_->index(s, 0)).toLongLong();
+        if (colonne != ColNote)
+            return SaisirChamp(colonne, v, l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst);
+        l.Note = v.toString().trimmed().left(LongueurNoteLieu);
+        return true;
     }
-
-    int LigneTampon() const { return ligneTampon_; }
-    bool Insertion() const { return insertion_; }
-    qint64 CleTampon() const { return cleTampon_; }
-    const Lieu& Tampon() const { return tampon_; }
-
-    void Editer(int ligne)
-    {
-        tampon_ = LieuA(ligne);
-        cleTampon_ = Cle(ligne);
-        ligneTampon_ = ligne;
-        insertion_ = false;
-    }
-    void Inserer(int ligne, const Lieu& l)
-    {
-        ligne = std::clamp(ligne, 0, source_->rowCount());
-        beginInsertRows({}, ligne, ligne);
-        tampon_ = l;
-        cleTampon_ = -1;
-        ligneTampon_ = ligne;
-        insertion_ = true;
-        endInsertRows();
-    }
-    // Drops the held record (an inserted row vanishes).
-    void Abandonner()
-    {
-        if (ligneTampon_ < 0)
-            return;
-        const int ligne = ligneTampon_;
-        if (insertion_) {
-            beginRemoveRows({}, ligne, ligne);
-            ligneTampon_ = -1;
-            insertion_ = false;
-            endRemoveRows();
-        } else {
-            ligneTampon_ = -1;
-            emit dataChanged(index(ligne, 0), index(ligne, NombreColonnes - 1));
-        }
-    }
-
-    // Asked when a cell is typed into while browsing: starts editing that row.
-    std::function<bool(int ligne)> demandeEdition;
 
 private:
-    // Source row of a shown row (-1 for the inserted one).
-    int Source(int ligne) const
-    {
-        if (!insertion_ || ligne < ligneTampon_)
-            return ligne;
-        return ligne == ligneTampon_ ? -1 : ligne - 1;
-    }
-    int Vue(int source) const { return source + (insertion_ && source >= ligneTampon_ ? 1 : 0); }
-
     QSqlQueryModel* source_;
-    Lieu tampon_;
-    qint64 cleTampon_ = -1;
-    int ligneTampon_ = -1;
-    bool insertion_ = false;
 };
 
 // ---------------------------------------------------------------- atlas places
 
 // The atlas places of one country in the listing order (CODEPAYS, NOM), read by blocks
-// as the grid asks for them: a country of 30 000 places is never read whole. The one
-// place being edited or inserted is held aside until it is posted.
-class ModeleLieuxGns : public QAbstractTableModel {
+// as the grid asks for them: a country of 30 000 places is never read whole. The key
+// of a place is its NUM.
+class ModeleLieuxGns : public ModeleTampon<LieuGns> {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ModeleLieuxGns(QObject* parent) : ModeleTampon<LieuGns>(parent) {}
     static constexpr int TailleBloc = 256;
     static constexpr int BlocsGardes = 64;
 
@@ -364,8 +478,7 @@ public:
         table_ = IdentifiantSql(NomTableLieuxGns(code));
         blocs_.clear();
         total_ = 0;
-        ligneTampon_ = -1;
-        insertion_ = false;
+        OublierTampon();
         try {
             QSqlQuery q(db_);
             Prepare(q, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ?").arg(table_));
@@ -386,15 +499,13 @@ public:
         table_.clear();
         blocs_.clear();
         total_ = 0;
-        ligneTampon_ = -1;
-        insertion_ = false;
+        OublierTampon();
         endResetModel();
     }
     bool EstOuvert() const { return !code_.isEmpty(); }
     const QString& Table() const { return table_; }
     const QString& Code() const { return code_; }
 
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : total_ + (insertion_ ? 1 : 0); }
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -419,75 +530,6 @@ public:
         default: return {};
         }
     }
-
-    Qt::ItemFlags flags(const QModelIndex& i) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override
-    {
-        if (!i.isValid() || role != Qt::EditRole)
-            return false;
-        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
-            return false;
-        if (i.row() != ligneTampon_)
-            return false;
-        if (!SaisirChamp(i.column(), v, tampon_.nom, tampon_.latitude, tampon_.longitude, tampon_.latNord,
-                         tampon_.longEst))
-            return false;
-        emit dataChanged(index(i.row(), 0), index(i.row(), 4));
-        return true;
-    }
-
-    LieuGns LieuA(int ligne) const
-    {
-        if (ligne >= 0 && ligne == ligneTampon_)
-            return tampon_;
-        return LigneA(ligne).lieu;
-    }
-    // The place's key (NUM), -1 for the inserted row.
-    qint64 Num(int ligne) const { return ligne == ligneTampon_ && insertion_ ? -1 : LigneA(ligne).num; }
-
-    int LigneTampon() const { return ligneTampon_; }
-    qint64 NumTampon() const { return numTampon_; }
-    const LieuGns& Tampon() const { return tampon_; }
-    void Editer(int ligne)
-    {
-        tampon_ = LieuA(ligne);
-        numTampon_ = Num(ligne);
-        ligneTampon_ = ligne;
-        insertion_ = false;
-    }
-    void Inserer(int ligne, const LieuGns& l)
-    {
-        ligne = std::clamp(ligne, 0, total_);
-        beginInsertRows({}, ligne, ligne);
-        tampon_ = l;
-        numTampon_ = -1;
-        ligneTampon_ = ligne;
-        insertion_ = true;
-        endInsertRows();
-    }
-    void Abandonner()
-    {
-        if (ligneTampon_ < 0)
-            return;
-        const int ligne = ligneTampon_;
-        if (insertion_) {
-            beginRemoveRows({}, ligne, ligne);
-            ligneTampon_ = -1;
-            insertion_ = false;
-            endRemoveRows();
-        } else {
-            ligneTampon_ = -1;
-            emit dataChanged(index(ligne, 0), index(ligne, 4));
-        }
-    }
-    std::function<bool(int ligne)> demandeEdition;
 
     // Row of the first place whose name starts with the text (the atlas compares names
     // ignoring case), through the order index; -1 when none does. Throws ErreurBase.
@@ -524,16 +566,23 @@ public:
         return c.next() ? c.value(0).toInt() : -1;
     }
 
+protected:
+    int NombreSource() const override { return total_; }
+    qint64 CleSource(int s) const override { return LigneSource(s).num; }
+    LieuGns LieuSource(int s) const override { return LigneSource(s).lieu; }
+    bool Saisir(LieuGns& l, int colonne, const QVariant& v) const override
+    {
+        return SaisirChamp(colonne, v, l.nom, l.latitude, l.longitude, l.latNord, l.longEst);
+    }
+
 private:
     struct LigneGns {
         LieuGns lieu;
         qint64 num = -1;
     };
 
-    LigneGns LigneA(int ligne) const
+    LigneGns LigneSource(int ligne) const
     {
-        if (insertion_ && ligne >= ligneTampon_)
-            --ligne;
         if (ligne < 0 || ligne >= total_)
             return {};
         const std::vector<LigneGns>& b = Bloc(ligne / TailleBloc);
@@ -574,10 +623,6 @@ private:
     QString table_;
     int total_ = 0;
     mutable QHash<int, std::vector<LigneGns>> blocs_;
-    LieuGns tampon_;
-    qint64 numTampon_ = -1;
-    int ligneTampon_ = -1;
-    bool insertion_ = false;
 };
 
 // ---------------------------------------------------------------- window
@@ -645,10 +690,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     aller->addWidget(edAllerA_, 1);
     v->addLayout(aller);
     lieux_ = new ModeleLieux(this);
-    grille_ = Grille("DbGridLieux", pg);
-    grille_->setModel(lieux_);
-    grille_->setItemDelegate(new DelegueLieux(grille_));
-    grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grille_ = GrilleEditable("DbGridLieux", lieux_, pg);
     const QFontMetrics fm = grille_->fontMetrics();
     // Room for a whole 40-character name.
     const int largeurNom = fm.horizontalAdvance(QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GENEST-ET-")) + 12;
@@ -657,18 +699,7 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
         grille_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Longitude")) + 16);
     v->addWidget(grille_, 1);
     auto* nav = new QHBoxLayout;
-    btnsLieux_[0] = Bouton("BtnPremier", QStringLiteral("|<"), QStringLiteral("Premier lieu"), pg);
-    btnsLieux_[1] = Bouton("BtnPrecedent", QStringLiteral("<"), QStringLiteral("Lieu précédent"), pg);
-    btnsLieux_[2] = Bouton("BtnSuivant", QStringLiteral(">"), QStringLiteral("Lieu suivant"), pg);
-    btnsLieux_[3] = Bouton("BtnDernier", QStringLiteral(">|"), QStringLiteral("Dernier lieu"), pg);
-    btnsLieux_[4] = Bouton("BtnInserer", QStringLiteral("+"), QStringLiteral("Insérer un lieu"), pg);
-    btnsLieux_[5] = Bouton("BtnSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer le lieu"), pg);
-    btnsLieux_[6] = Bouton("BtnModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier le lieu"), pg);
-    btnsLieux_[7] = Bouton("BtnValider", QStringLiteral("Valider"), QStringLiteral("Valider les modifications"), pg);
-    btnsLieux_[8] = Bouton("BtnAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"), pg);
-    for (QPushButton* b : btnsLieux_)
-        nav->addWidget(b);
-    nav->addStretch();
+    Navigateur(btnsLieux_, "Btn", pg, nav);
     v->addLayout(nav);
     recherche_ = new RechercheApprofondie(pg);
     recherche_->DefinirListe(grille_, ModeleLieux::ColNom);
@@ -710,27 +741,13 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     cherche->addWidget(edChercheGns_, 1);
     vg->addLayout(cherche);
     lieuxGns_ = new ModeleLieuxGns(this);
-    grilleGns_ = Grille("DbGridGns", pgGns);
-    grilleGns_->setModel(lieuxGns_);
-    grilleGns_->setItemDelegate(new DelegueLieux(grilleGns_));
-    grilleGns_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grilleGns_ = GrilleEditable("DbGridGns", lieuxGns_, pgGns);
     grilleGns_->setColumnWidth(0, largeurNom);
     for (int c : {1, 2, 3})
         grilleGns_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("LATNORD")) + 24);
     vg->addWidget(grilleGns_, 1);
     auto* navGns = new QHBoxLayout;
-    btnsGns_[0] = Bouton("BtnGnsPremier", QStringLiteral("|<"), QStringLiteral("Premier lieu"), pgGns);
-    btnsGns_[1] = Bouton("BtnGnsPrecedent", QStringLiteral("<"), QStringLiteral("Lieu précédent"), pgGns);
-    btnsGns_[2] = Bouton("BtnGnsSuivant", QStringLiteral(">"), QStringLiteral("Lieu suivant"), pgGns);
-    btnsGns_[3] = Bouton("BtnGnsDernier", QStringLiteral(">|"), QStringLiteral("Dernier lieu"), pgGns);
-    btnsGns_[4] = Bouton("BtnGnsInserer", QStringLiteral("+"), QStringLiteral("Insérer un lieu"), pgGns);
-    btnsGns_[5] = Bouton("BtnGnsSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer le lieu"), pgGns);
-    btnsGns_[6] = Bouton("BtnGnsModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier le lieu"), pgGns);
-    btnsGns_[7] = Bouton("BtnGnsValider", QStringLiteral("Valider"), QStringLiteral("Valider les modifications"), pgGns);
-    btnsGns_[8] = Bouton("BtnGnsAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"), pgGns);
-    for (QPushButton* b : btnsGns_)
-        navGns->addWidget(b);
-    navGns->addStretch();
+    Navigateur(btnsGns_, "BtnGns", pgGns, navGns);
     vg->addLayout(navGns);
     lblLieuGns_ = new QLabel(pgGns);
     lblLieuGns_->setObjectName(QStringLiteral("LblLieuGns"));
@@ -810,24 +827,10 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(recherche_, &RechercheApprofondie::Commence, this, &TFmLieux::ActualiserBoutons);
     connect(recherche_, &RechercheApprofondie::Termine, this, &TFmLieux::ActualiserBoutons);
     lieux_->demandeEdition = [this](int ligne) {
-        if (!Parcours() || ligne < 0)
-            return false;
-        ChoisirLieu(ligne);
-        // The user's editor is already open on the cell: no second one.
-        ouvrirEditeur_ = false;
-        BtnModifierClick();
-        ouvrirEditeur_ = true;
-        return etat_ == Etat::Edition;
+        return DemanderEdition(Propres(), ligne, &TFmLieux::BtnModifierClick);
     };
-
     lieuxGns_->demandeEdition = [this](int ligne) {
-        if (!Parcours() || ligne < 0 || codeGns_.isEmpty())
-            return false;
-        ChoisirLieuGns(ligne);
-        ouvrirEditeur_ = false;
-        BtnGnsModifierClick();
-        ouvrirEditeur_ = true;
-        return etatGns_ == Etat::Edition;
+        return !codeGns_.isEmpty() && DemanderEdition(Atlas(), ligne, &TFmLieux::BtnGnsModifierClick);
     };
 
     // Navigation waits for the opening step, which runs once the window is drawn.
@@ -1054,6 +1057,136 @@ void TFmLieux::Atteindre(const QString& lettre)
     cbAtteindre_->setCurrentIndex(0);
 }
 
+// ---------------------------------------------------------------- both lists
+
+TFmLieux::Liste TFmLieux::Propres()
+{
+    return {lieux_, grille_, etat_, &TFmLieux::ChoisirLieu, &TFmLieux::ChoisirLieu};
+}
+
+TFmLieux::Liste TFmLieux::Atlas()
+{
+    return {lieuxGns_, grilleGns_, etatGns_, &TFmLieux::AllerLigneGns, &TFmLieux::ChoisirLieuGns};
+}
+
+void TFmLieux::Deplacer(const Liste& l, Deplacement d)
+{
+    Preparer();
+    if (!Parcours())
+        return;
+    const int courant = l.grille->currentIndex().row();
+    int ligne = 0;
+    switch (d) {
+    case Deplacement::Premier: break;
+    case Deplacement::Precedent: ligne = courant - 1; break;
+    case Deplacement::Suivant:
+        ligne = courant + 1;
+        LireJusqua(l.modele, ligne);
+        break;
+    case Deplacement::Dernier:
+        while (l.modele->canFetchMore({}))
+            l.modele->fetchMore({});
+        ligne = l.modele->rowCount() - 1;
+        break;
+    }
+    if (ligne >= 0 && ligne < l.modele->rowCount())
+        (this->*l.aller)(ligne);
+}
+
+bool TFmLieux::DemanderEdition(const Liste& l, int ligne, void (TFmLieux::*modifier)())
+{
+    if (!Parcours() || ligne < 0)
+        return false;
+    (this->*l.choisir)(ligne);
+    // The user's editor is already open on the cell: no second one.
+    ouvrirEditeur_ = false;
+    (this->*modifier)();
+    ouvrirEditeur_ = true;
+    return l.etat == Etat::Edition;
+}
+
+void TFmLieux::Modifier(const Liste& l)
+{
+    const int ligne = l.grille->currentIndex().row();
+    if (!Parcours() || ligne < 0)
+        return;
+    recherche_->Stopper();
+    l.modele->Editer(ligne);
+    l.etat = Etat::Edition;
+    EtatListeModifie(l);
+}
+
+void TFmLieux::Commencer(const Liste& l, int ligne)
+{
+    l.etat = Etat::Insertion;
+    (this->*l.aller)(ligne);
+    EtatListeModifie(l);
+}
+
+bool TFmLieux::Saisir(const Liste& l, int colonne, const QString& valeur)
+{
+    const int ligne = l.etat == Etat::Parcours ? l.grille->currentIndex().row() : l.modele->LigneTampon();
+    if (ligne < 0)
+        return false;
+    return l.modele->setData(l.modele->index(ligne, colonne), valeur, Qt::EditRole);
+}
+
+void TFmLieux::Annuler(const Liste& l)
+{
+    if (l.etat == Etat::Parcours)
+        return;
+    const int ligne = l.modele->LigneTampon();
+    const bool insertion = l.etat == Etat::Insertion;
+    l.modele->Abandonner();
+    l.etat = Etat::Parcours;
+    (this->*l.aller)(insertion ? std::min(ligne, l.modele->rowCount() - 1) : ligne);
+    EtatListeModifie(l);
+}
+
+int TFmLieux::LigneASupprimer(const Liste& l)
+{
+    const int ligne = l.grille->currentIndex().row();
+    if (!Parcours() || ligne < 0)
+        return -1;
+    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
+        != ReponseMessage::Oui)
+        return -1;
+    return ligne;
+}
+
+void TFmLieux::Revenir(const Liste& l, int ligne)
+{
+    LireJusqua(l.modele, ligne);
+    const int n = l.modele->rowCount();
+    (this->*l.aller)(n > 0 ? std::clamp(ligne, 0, n - 1) : -1);
+}
+
+void TFmLieux::EtatListeModifie(const Liste& l)
+{
+    if (l.etat == Etat::Parcours) {
+        l.grille->setEditTriggers(DeclencheursParcours);
+    } else {
+        const int ligne = l.modele->LigneTampon();
+        const int colonne =
+            l.etat == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(l.grille->currentIndex().column(), 0);
+        if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
+            l.grille->setCurrentIndex(l.modele->index(ligne, colonne));
+            l.grille->setFocus();
+            l.grille->edit(l.modele->index(ligne, colonne));
+        }
+        // Set after the first editor is open, so that moving to it does not open a second.
+        l.grille->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
+    ActualiserBoutons();
+}
+
+void TFmLieux::Accepter(const Resultat& r)
+{
+    resultat_ = r;
+    Enregistrer();
+    accept();
+}
+
 // ---------------------------------------------------------------- own places
 
 void TFmLieux::ChargerLieux()
@@ -1095,8 +1228,7 @@ void TFmLieux::AllerA(const QString& texte)
         } catch (const ErreurBase& e) {
             Journal("EdAllerAChange", e.texte());
         }
-        while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
-            lieux_->fetchMore({});
+        LireJusqua(lieux_, ligne);
         if (ligne >= lieux_->rowCount() || !NomLieu(ligne).startsWith(cherche))
             ligne = 0;
     }
@@ -1129,39 +1261,22 @@ void TFmLieux::ChoisirLieu(int ligne)
 
 void TFmLieux::BtnPremierClick()
 {
-    Preparer();
-    if (Parcours() && lieux_->rowCount() > 0)
-        ChoisirLieu(0);
+    Deplacer(Propres(), Deplacement::Premier);
 }
 
 void TFmLieux::BtnPrecedentClick()
 {
-    Preparer();
-    if (Parcours() && LieuCourant() > 0)
-        ChoisirLieu(LieuCourant() - 1);
+    Deplacer(Propres(), Deplacement::Precedent);
 }
 
 void TFmLieux::BtnSuivantClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    const int suivante = LieuCourant() + 1;
-    while (suivante >= lieux_->rowCount() && lieux_->canFetchMore({}))
-        lieux_->fetchMore({});
-    if (suivante < lieux_->rowCount())
-        ChoisirLieu(suivante);
+    Deplacer(Propres(), Deplacement::Suivant);
 }
 
 void TFmLieux::BtnDernierClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    while (lieux_->canFetchMore({}))
-        lieux_->fetchMore({});
-    if (lieux_->rowCount() > 0)
-        ChoisirLieu(lieux_->rowCount() - 1);
+    Deplacer(Propres(), Deplacement::Dernier);
 }
 
 void TFmLieux::BtnInsererClick()
@@ -1178,29 +1293,19 @@ void TFmLieux::BtnInsererClick()
     l.IdPays = PaysCourant();
     const int ligne = std::max(LieuCourant(), 0);
     lieux_->Inserer(ligne, l);
-    etat_ = Etat::Insertion;
-    ChoisirLieu(ligne);
-    EtatModifie();
+    Commencer(Propres(), ligne);
 }
 
 void TFmLieux::BtnModifierClick()
 {
     Preparer();
-    if (!Parcours() || LieuCourant() < 0)
-        return;
-    recherche_->Stopper();
-    lieux_->Editer(LieuCourant());
-    etat_ = Etat::Edition;
-    EtatModifie();
+    Modifier(Propres());
 }
 
 bool TFmLieux::SaisirLieu(int colonne, const QString& valeur)
 {
     Preparer();
-    const int ligne = etat_ == Etat::Parcours ? LieuCourant() : lieux_->LigneTampon();
-    if (ligne < 0)
-        return false;
-    return lieux_->setData(lieux_->index(ligne, colonne), valeur, Qt::EditRole);
+    return Saisir(Propres(), colonne, valeur);
 }
 
 bool TFmLieux::BtnValiderClick()
@@ -1208,9 +1313,7 @@ bool TFmLieux::BtnValiderClick()
     Preparer();
     if (etat_ == Etat::Parcours)
         return false;
-    // An editor still open hands its value over first.
-    if (QWidget* f = QApplication::focusWidget(); f && grille_->isAncestorOf(f))
-        grille_->setFocus();
+    FermerEditeur(grille_);
     Lieu l = lieux_->Tampon();
     l.Nom = l.Nom.trimmed();
     l.IdPays = PaysCourant();
@@ -1268,34 +1371,22 @@ bool TFmLieux::BtnValiderClick()
     } catch (const ErreurBase& e) {
         Journal("DbGridLieuxPost", e.texte());
     }
-    while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
-        lieux_->fetchMore({});
-    ChoisirLieu(lieux_->rowCount() > 0 ? std::min(ligne, lieux_->rowCount() - 1) : -1);
-    EtatModifie();
+    Revenir(Propres(), ligne);
+    EtatListeModifie(Propres());
     return true;
 }
 
 void TFmLieux::BtnAnnulerClick()
 {
     Preparer();
-    if (etat_ == Etat::Parcours)
-        return;
-    const int ligne = lieux_->LigneTampon();
-    const bool insertion = etat_ == Etat::Insertion;
-    lieux_->Abandonner();
-    etat_ = Etat::Parcours;
-    ChoisirLieu(insertion ? std::min(ligne, lieux_->rowCount() - 1) : ligne);
-    EtatModifie();
+    Annuler(Propres());
 }
 
 void TFmLieux::BtnSupprimerClick()
 {
     Preparer();
-    const int ligne = LieuCourant();
-    if (!Parcours() || ligne < 0)
-        return;
-    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
-        != ReponseMessage::Oui)
+    const int ligne = LigneASupprimer(Propres());
+    if (ligne < 0)
         return;
     recherche_->Stopper();
     try {
@@ -1308,9 +1399,7 @@ void TFmLieux::BtnSupprimerClick()
         return;
     }
     ChargerLieux();
-    while (ligne >= lieux_->rowCount() && lieux_->canFetchMore({}))
-        lieux_->fetchMore({});
-    ChoisirLieu(std::min(ligne, lieux_->rowCount() - 1));
+    Revenir(Propres(), ligne);
 }
 
 bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QString& longitude, bool nord, bool est)
@@ -1431,59 +1520,25 @@ void TFmLieux::ChoisirLieuGns(int ligne)
 
 void TFmLieux::BtnGnsPremierClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    if (lieuxGns_->rowCount() > 0)
-        AllerLigneGns(0);
+    Deplacer(Atlas(), Deplacement::Premier);
 }
 
 void TFmLieux::BtnGnsPrecedentClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    if (LieuGnsCourant() > 0)
-        AllerLigneGns(LieuGnsCourant() - 1);
+    Deplacer(Atlas(), Deplacement::Precedent);
 }
 
 void TFmLieux::BtnGnsSuivantClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    if (LieuGnsCourant() + 1 < lieuxGns_->rowCount())
-        AllerLigneGns(LieuGnsCourant() + 1);
+    Deplacer(Atlas(), Deplacement::Suivant);
 }
 
 void TFmLieux::BtnGnsDernierClick()
 {
-    Preparer();
-    if (!Parcours())
-        return;
-    if (lieuxGns_->rowCount() > 0)
-        AllerLigneGns(lieuxGns_->rowCount() - 1);
+    Deplacer(Atlas(), Deplacement::Dernier);
 }
 
 // ---------------------------------------------------------------- state and result
-
-void TFmLieux::EtatModifie()
-{
-    if (etat_ == Etat::Parcours) {
-        grille_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    } else {
-        const int ligne = lieux_->LigneTampon();
-        const int colonne = etat_ == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(grille_->currentIndex().column(), 0);
-        if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
-            grille_->setCurrentIndex(lieux_->index(ligne, colonne));
-            grille_->setFocus();
-            grille_->edit(lieux_->index(ligne, colonne));
-        }
-        // Set after the first editor is open, so that moving to it does not open a second.
-        grille_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    }
-    ActualiserBoutons();
-}
 
 void TFmLieux::ActualiserBoutons()
 {
@@ -1502,25 +1557,14 @@ void TFmLieux::ActualiserBoutons()
     recherche_->setEnabled(navigation);
 
     const bool lieu = grille_->currentIndex().row() >= 0;
-    for (int i = 0; i < 4; ++i)
-        btnsLieux_[i]->setEnabled(libre && lieux_->rowCount() > 0);
-    btnsLieux_[4]->setEnabled(libre && pays >= 0);
-    btnsLieux_[5]->setEnabled(libre && lieu);
-    btnsLieux_[6]->setEnabled(libre && lieu);
-    btnsLieux_[7]->setEnabled(etat_ != Etat::Parcours);
-    btnsLieux_[8]->setEnabled(etat_ != Etat::Parcours);
+    ActiverNavigateur(btnsLieux_, libre, lieux_->rowCount() > 0, pays >= 0, lieu, etat_ != Etat::Parcours);
     btnOk_->setEnabled(libre && lieu);
 
     const bool gnsOuvert = ouvert_ && !codeGns_.isEmpty();
     const bool lieuGns = grilleGns_->currentIndex().row() >= 0;
     edChercheGns_->setEnabled(libre && gnsOuvert);
-    for (int i = 0; i < 4; ++i)
-        btnsGns_[i]->setEnabled(libre && gnsOuvert && lieuxGns_->rowCount() > 0);
-    btnsGns_[4]->setEnabled(libre && gnsOuvert);
-    btnsGns_[5]->setEnabled(libre && gnsOuvert && lieuGns);
-    btnsGns_[6]->setEnabled(libre && gnsOuvert && lieuGns);
-    btnsGns_[7]->setEnabled(etatGns_ != Etat::Parcours);
-    btnsGns_[8]->setEnabled(etatGns_ != Etat::Parcours);
+    ActiverNavigateur(btnsGns_, libre && gnsOuvert, lieuxGns_->rowCount() > 0, true, lieuGns,
+                      etatGns_ != Etat::Parcours);
     btnOkGns_->setEnabled(libre && gnsOuvert && lieuGns);
 }
 
@@ -1539,29 +1583,20 @@ void TFmLieux::BtnGnsInsererClick()
     l.codePays = codeGns_;
     const int ligne = std::max(LieuGnsCourant(), 0);
     lieuxGns_->Inserer(ligne, l);
-    etatGns_ = Etat::Insertion;
-    AllerLigneGns(ligne);
-    EtatGnsModifie();
+    Commencer(Atlas(), ligne);
 }
 
 void TFmLieux::BtnGnsModifierClick()
 {
     Preparer();
-    if (!Parcours() || codeGns_.isEmpty() || LieuGnsCourant() < 0)
-        return;
-    recherche_->Stopper();
-    lieuxGns_->Editer(LieuGnsCourant());
-    etatGns_ = Etat::Edition;
-    EtatGnsModifie();
+    if (!codeGns_.isEmpty())
+        Modifier(Atlas());
 }
 
 bool TFmLieux::SaisirLieuGns(int colonne, const QString& valeur)
 {
     Preparer();
-    const int ligne = etatGns_ == Etat::Parcours ? LieuGnsCourant() : lieuxGns_->LigneTampon();
-    if (ligne < 0)
-        return false;
-    return lieuxGns_->setData(lieuxGns_->index(ligne, colonne), valeur, Qt::EditRole);
+    return Saisir(Atlas(), colonne, valeur);
 }
 
 bool TFmLieux::BtnGnsValiderClick()
@@ -1569,8 +1604,7 @@ bool TFmLieux::BtnGnsValiderClick()
     Preparer();
     if (etatGns_ == Etat::Parcours || codeGns_.isEmpty())
         return false;
-    if (QWidget* f = QApplication::focusWidget(); f && grilleGns_->isAncestorOf(f))
-        grilleGns_->setFocus();
+    FermerEditeur(grilleGns_);
     LieuGns l = lieuxGns_->Tampon();
     // Atlas names take the atlas form ("Saint-Étienne" -> "ST ETIENNE") and follow the
     // update's rule: letters, digits and blanks only.
@@ -1585,7 +1619,7 @@ bool TFmLieux::BtnGnsValiderClick()
         return false;
     }
     l.nom = nom.nom;
-    qint64 num = lieuxGns_->NumTampon();
+    qint64 num = lieuxGns_->CleTampon();
     try {
         QSqlQuery q(gns_->Base());
         if (etatGns_ == Etat::Insertion)
@@ -1620,61 +1654,36 @@ bool TFmLieux::BtnGnsValiderClick()
     } catch (const ErreurBase& e) {
         Journal("DbGridGnsPost", e.texte());
     }
-    AllerLigneGns(lieuxGns_->rowCount() > 0 ? std::clamp(ligne, 0, lieuxGns_->rowCount() - 1) : -1);
-    EtatGnsModifie();
+    Revenir(Atlas(), ligne);
+    EtatListeModifie(Atlas());
     return true;
 }
 
 void TFmLieux::BtnGnsAnnulerClick()
 {
     Preparer();
-    if (etatGns_ == Etat::Parcours)
-        return;
-    const int ligne = lieuxGns_->LigneTampon();
-    const bool insertion = etatGns_ == Etat::Insertion;
-    lieuxGns_->Abandonner();
-    etatGns_ = Etat::Parcours;
-    AllerLigneGns(insertion ? std::min(ligne, lieuxGns_->rowCount() - 1) : ligne);
-    EtatGnsModifie();
+    Annuler(Atlas());
 }
 
 void TFmLieux::BtnGnsSupprimerClick()
 {
     Preparer();
-    const int ligne = LieuGnsCourant();
-    if (!Parcours() || codeGns_.isEmpty() || ligne < 0)
+    if (codeGns_.isEmpty())
         return;
-    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
-        != ReponseMessage::Oui)
+    const int ligne = LigneASupprimer(Atlas());
+    if (ligne < 0)
         return;
     try {
         QSqlQuery q(gns_->Base());
         Prepare(q, QStringLiteral("DELETE FROM %1 WHERE NUM = ?").arg(lieuxGns_->Table()));
-        q.addBindValue(lieuxGns_->Num(ligne));
+        q.addBindValue(lieuxGns_->Cle(ligne));
         Execute(q);
         lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
     } catch (const ErreurBase& e) {
         Journal("DbGridGnsDelete", e.texte());
         return;
     }
-    AllerLigneGns(std::min(ligne, lieuxGns_->rowCount() - 1));
-}
-
-void TFmLieux::EtatGnsModifie()
-{
-    if (etatGns_ == Etat::Parcours) {
-        grilleGns_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    } else {
-        const int ligne = lieuxGns_->LigneTampon();
-        const int colonne = etatGns_ == Etat::Insertion ? 1 : std::max(grilleGns_->currentIndex().column(), 0);
-        if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
-            grilleGns_->setCurrentIndex(lieuxGns_->index(ligne, colonne));
-            grilleGns_->setFocus();
-            grilleGns_->edit(lieuxGns_->index(ligne, colonne));
-        }
-        grilleGns_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    }
-    ActualiserBoutons();
+    Revenir(Atlas(), ligne);
 }
 
 void TFmLieux::BtnOkClick()
@@ -1683,9 +1692,7 @@ void TFmLieux::BtnOkClick()
     if (r < 0 || !Parcours())
         return;
     const Lieu l = lieux_->LieuA(r);
-    resultat_ = {PaysCourant(), l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst};
-    Enregistrer();
-    accept();
+    Accepter({PaysCourant(), l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst});
 }
 
 void TFmLieux::BtnOkGnsClick()
@@ -1694,9 +1701,7 @@ void TFmLieux::BtnOkGnsClick()
     if (r < 0 || codeGns_.isEmpty() || !Parcours())
         return;
     const LieuGns g = lieuxGns_->LieuA(r);
-    resultat_ = {PaysCourant(), g.nom, g.latitude, g.longitude, g.latNord, g.longEst};
-    Enregistrer();
-    accept();
+    Accepter({PaysCourant(), g.nom, g.latitude, g.longitude, g.latNord, g.longEst});
 }
 
 bool TFmLieux::PeutFermer()

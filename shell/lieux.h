@@ -18,6 +18,7 @@ class QTimer;
 
 namespace kelvarinth {
 
+class ModeleEditable;
 class ModeleLieux;
 class ModeleLieuxGns;
 class RechercheApprofondie;
@@ -129,14 +130,33 @@ private:
         QString idPays, nom, latitude, longitude;
         bool nord = true, est = true;
     };
+    // One of the two edited lists, for the steps both edit alike.
+    struct Liste {
+        ModeleEditable* modele;
+        QTableView* grille;
+        Etat& etat;
+        void (TFmLieux::*aller)(int ligne);    // moves the grid there and shows the place
+        void (TFmLieux::*choisir)(int ligne);  // shows the place of the grid's row
+    };
+    enum class Deplacement { Premier, Precedent, Suivant, Dernier };
+    Liste Propres();
+    Liste Atlas();
+    void Deplacer(const Liste& l, Deplacement d);
+    bool DemanderEdition(const Liste& l, int ligne, void (TFmLieux::*modifier)());
+    void Modifier(const Liste& l);
+    void Commencer(const Liste& l, int ligne);
+    bool Saisir(const Liste& l, int colonne, const QString& valeur);
+    void Annuler(const Liste& l);
+    int LigneASupprimer(const Liste& l);
+    void Revenir(const Liste& l, int ligne);
+    void EtatListeModifie(const Liste& l);
+    void Accepter(const Resultat& r);
     // Runs the opening step now when the timer has not yet done it.
     void Preparer() const;
     void ChargerPays();
     void ChargerLieux();
     void OuvrirGns();
     void ActualiserBoutons();
-    void EtatModifie();
-    void EtatGnsModifie();
     // Neither list is being edited.
     bool Parcours() const { return etat_ == Etat::Parcours && etatGns_ == Etat::Parcours; }
     bool PeutFermer();
