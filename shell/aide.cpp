@@ -30,7 +30,7 @@ constexpr std::array kPages = {
     // Coordonnées
     PageContexte{125, "coordonnees.html"}, PageContexte{101, "coordonnees.html"},
     PageContexte{200, "coordonnees.html"}, PageContexte{2017, "coordonnees.html"},
-    PageContexte{102, "coordonnees.html"}, PageContexte{103, "coordonnees.html"},
+    PageContexte{102, "coordonnees.html"}, PageContexte{103, "lieux.html"},
     PageContexte{8, "coordonnees.html"},
     // Thème
     PageContexte{55, "theme.html"}, PageContexte{238, "theme.html"}, PageContexte{219, "theme.html"},
@@ -49,6 +49,10 @@ constexpr std::array kPages = {
     PageContexte{2033, "outils.html"}, PageContexte{2035, "outils.html"}, PageContexte{2034, "outils.html"},
     PageContexte{153, "outils.html"}, PageContexte{150, "outils.html"}, PageContexte{151, "outils.html"},
     PageContexte{149, "outils.html"}, PageContexte{152, "outils.html"},
+    // Places, countries, zones and the GNS atlas; legal time and universal time
+    PageContexte{114, "lieux.html"}, PageContexte{104, "lieux.html"}, PageContexte{163, "lieux.html"},
+    PageContexte{63, "heurelegale.html"}, PageContexte{123, "heurelegale.html"}, PageContexte{64, "heurelegale.html"},
+    PageContexte{66, "heurelegale.html"}, PageContexte{54, "heurelegale.html"},
     // Windows of the Outils menu with a page of their own
     PageContexte{108, "dates.html"}, PageContexte{248, "calculette.html"},
     PageContexte{113, "messages.html"},

@@ -250,6 +250,12 @@ void PrincipaleTest::contextesAideConnus()
         QVERIFY2(ContexteAideConnu(c), qPrintable(a->objectName()));
         QVERIFY2(QFile::exists(UrlAide(c).toLocalFile()), qPrintable(UrlAide(c).toString()));
     }
+    // Topics of windows and of the person card's fields have pages of their own.
+    for (int c : {114, 103, 104, 163, 63, 123, 64, 66, 54}) {
+        QVERIFY2(ContexteAideConnu(c), qPrintable(QString::number(c)));
+        QVERIFY2(QFile::exists(UrlAide(c).toLocalFile()), qPrintable(UrlAide(c).toString()));
+        QVERIFY(!UrlAide(c).toLocalFile().endsWith(QLatin1String("index.html")));
+    }
     // F1 on a menu item opens the page of its topic.
     QMenu* outils = fm_->findChild<QMenu*>(QStringLiteral("MnuOutils"));
     outils->popup(fm_->mapToGlobal(QPoint(10, 10)));
