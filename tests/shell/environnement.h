@@ -3,6 +3,8 @@
 // that records every box, and an opener that records every URL.
 #pragma once
 
+#include "data/dberror.h"
+#include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
 #include "data/schema.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -127,6 +130,32 @@ inline qint32 AjouterPersonne(TMdAstro& md, const QString& prenom, const QString
     if (!md.AjouteEtre(e))
         return 0;
     return e.IdEtre;
+}
+
+// A statement with bound values on a test's database; its first value.
+inline void Sql(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
+{
+    QSqlQuery q(db);
+    Prepare(q, sql);
+    for (const QVariant& v : valeurs)
+        q.addBindValue(v);
+    Execute(q);
+}
+
+inline QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
+{
+    QSqlQuery q(db);
+    Prepare(q, sql);
+    for (const QVariant& v : valeurs)
+        q.addBindValue(v);
+    Execute(q);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// A stored date-time value.
+inline QVariant Ts(int a, int mo, int j, int h, int mi, int s = 0)
+{
+    return ValeurHorodatage(DateHeure(QDate(a, mo, j), QTime(h, mi, s)));
 }
 
 } // namespace kelvarinth::test

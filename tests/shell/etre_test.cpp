@@ -35,30 +35,6 @@ using namespace kelvarinth::test;
 
 namespace {
 
-void Sql(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-}
-
-QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-QVariant Ts(int a, int mo, int j, int h, int mi, int s = 0)
-{
-    return ValeurHorodatage(DateHeure(QDate(a, mo, j), QTime(h, mi, s)));
-}
-
 void RemplirSix(TFmEtreFiche* f, bool legal, int j, int mo, int a, int h, int mi, int s)
 {
     const int v[] = {j, mo, a, h, mi, s};

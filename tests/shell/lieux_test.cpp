@@ -26,25 +26,6 @@ using namespace kelvarinth::test;
 
 namespace {
 
-void Sql(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-}
-
-QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-    return q.next() ? q.value(0) : QVariant();
-}
-
 void Pays(const QSqlDatabase& db, const char* id, const char* nom, const char* anglais, const char* gns)
 {
     Sql(db, QStringLiteral("INSERT INTO Pays (IdPays, Nom, Anglais, IdGNS) VALUES (?, ?, ?, ?)"),

@@ -30,30 +30,6 @@ using namespace kelvarinth::test;
 
 namespace {
 
-void Sql(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-}
-
-QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-QVariant Ts(int a, int mo, int j, int h, int mi, int s = 0)
-{
-    return ValeurHorodatage(DateHeure(QDate(a, mo, j), QTime(h, mi, s)));
-}
-
 int Ligne(const CurseurGrille* c, const QString& champ, const QString& valeur)
 {
     for (int i = 0; i < c->NombreLignes(); ++i)

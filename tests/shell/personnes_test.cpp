@@ -62,16 +62,6 @@ QString ModeleGenere()
     return {};
 }
 
-QVariant Valeur(const QSqlDatabase& db, const QString& sql, const QVariantList& valeurs = {})
-{
-    QSqlQuery q(db);
-    Prepare(q, sql);
-    for (const QVariant& v : valeurs)
-        q.addBindValue(v);
-    Execute(q);
-    return q.next() ? q.value(0) : QVariant();
-}
-
 QDateTime T(int a, int mo, int j, int h, int mi, int s = 0)
 {
     return DateHeure(QDate(a, mo, j), QTime(h, mi, s));
