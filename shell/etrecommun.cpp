@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QStyle>
@@ -81,6 +82,24 @@ QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contex
     // The dialog's context at the click: a derived window may have changed it.
     QObject::connect(aide, &QPushButton::clicked, d, [d] { OuvrirAide(ContexteAide(d)); });
     return aide;
+}
+
+QHBoxLayout* BarreAideFermer(QDialog* d, int contexte)
+{
+    auto* barre = new QHBoxLayout;
+    auto* aide = new QPushButton(QStringLiteral("Aide"), d);
+    aide->setObjectName(QStringLiteral("BtnAide"));
+    aide->setAutoDefault(false);
+    DefinirContexteAide(d, contexte);
+    QObject::connect(aide, &QPushButton::clicked, d, [d] { OuvrirAide(ContexteAide(d)); });
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), d);
+    fermer->setObjectName(QStringLiteral("BtnFermer"));
+    fermer->setAutoDefault(false);
+    QObject::connect(fermer, &QPushButton::clicked, d, &QDialog::close);
+    barre->addWidget(aide);
+    barre->addStretch();
+    barre->addWidget(fermer);
+    return barre;
 }
 
 void LargeurPourTitre(QDialog* d)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QDialog;
+class QHBoxLayout;
 class QDialogButtonBox;
 class QPushButton;
 class QWidget;
@@ -32,6 +33,9 @@ int ExecuterDialogue(QDialog& d);
 // Adds the "Aide" button that opens the dialog's help topic, and gives the dialog that
 // context (also for F1; DefinirContexteAide on the dialog changes both).
 QPushButton* AjouterBoutonAide(QDialog* d, QDialogButtonBox* boutons, int contexte);
+// The bottom bar of a list window: "Aide" on the left (the dialog's help topic, as
+// above) and "Fermer" on the right, which asks the window to close (it may refuse).
+QHBoxLayout* BarreAideFermer(QDialog* d, int contexte);
 
 // Keeps a dialog wide enough for its title bar to show the whole title.
 void LargeurPourTitre(QDialog* d);

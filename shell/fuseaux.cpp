@@ -1,6 +1,7 @@
 #include "shell/fuseaux.h"
 
 #include "shell/aide.h"
+#include "shell/etrecommun.h"
 #include "shell/pays.h"
 
 #include <QCloseEvent>
@@ -43,7 +44,6 @@ TFmFuseaux::TFmFuseaux(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     setObjectName(QStringLiteral("FmFuseaux"));
     setWindowTitle(QStringLiteral("Fuseaux horaires"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    DefinirContexteAide(this, ContexteAideFuseaux);
 
     zones_ = new CurseurGrille(md_, QStringLiteral("TFmFuseaux"), QStringLiteral("Zone"),
                                {
@@ -84,21 +84,9 @@ TFmFuseaux::TFmFuseaux(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     separation->addWidget(bas);
     l->addWidget(separation, 1);
 
-    auto* boutons = new QHBoxLayout;
-    auto* aide = new QPushButton(QStringLiteral("Aide"), this);
-    aide->setObjectName(QStringLiteral("BtnAide"));
-    aide->setAutoDefault(false);
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("BtnFermer"));
-    fermer->setAutoDefault(false);
-    boutons->addWidget(aide);
-    boutons->addStretch();
-    boutons->addWidget(fermer);
-    l->addLayout(boutons);
+    l->addLayout(BarreAideFermer(this, ContexteAideFuseaux));
     resize(760, 600);
 
-    connect(aide, &QPushButton::clicked, this, [] { OuvrirAide(ContexteAideFuseaux); });
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
     connect(zones_, &CurseurGrille::LigneChangee, this, &TFmFuseaux::ZoneChange);
     for (CurseurGrille* c : {zones_, periodes_})
         connect(c, &CurseurGrille::EtatChange, this, &TFmFuseaux::ActualiserListes);

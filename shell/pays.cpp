@@ -143,7 +143,6 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("FmPays"));
     setWindowTitle(QStringLiteral("Pays"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    DefinirContexteAide(this, ContexteAidePays);
 
     pays_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("Pays"),
                               {
@@ -301,17 +300,7 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
     pages_->addTab(pgGns, QStringLiteral("Lieux GNS"));
     l->addWidget(pages_, 1);
 
-    auto* bas = new QHBoxLayout;
-    auto* aide = new QPushButton(QStringLiteral("Aide"), this);
-    aide->setObjectName(QStringLiteral("BtnAide"));
-    aide->setAutoDefault(false);
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("BtnFermer"));
-    fermer->setAutoDefault(false);
-    bas->addWidget(aide);
-    bas->addStretch();
-    bas->addWidget(fermer);
-    l->addLayout(bas);
+    l->addLayout(BarreAideFermer(this, ContexteAidePays));
     resize(900, 680);
 
     // The card writes into the country's edit buffer.
@@ -348,8 +337,6 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
     connect(edChercher_, &QLineEdit::textEdited, this, &TFmPays::Chercher);
     connect(edChercher_, &QLineEdit::editingFinished, edChercher_, &QLineEdit::clear);
     connect(btnCodeGns_, &QPushButton::clicked, this, &TFmPays::BtnCodeGnsClick);
-    connect(aide, &QPushButton::clicked, this, [] { OuvrirAide(ContexteAidePays); });
-    connect(fermer, &QPushButton::clicked, this, &QDialog::close);
     // Posting the country goes through the window: the card's dates are read first.
     QPushButton* valider = navPays_->Bouton("BtnValider");
     valider->disconnect(navPays_);
