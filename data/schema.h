@@ -68,4 +68,16 @@ void CreeSchemaAstro(const QSqlDatabase& db);
 // tests). The file must not exist yet. Throws ErreurBase.
 void CreeBaseAstro(const QString& fichier);
 
+// The records that still need a country or a zone, as the condition of a trigger on its
+// table (OLD is the country or zone being deleted or re-keyed): places, regimes and
+// persons for a country; periods and countries for a zone. The schema itself restricts
+// only classifications; the country and zone editors guard these for their statements.
+inline constexpr char ConditionPaysUtilise[] =
+    "EXISTS (SELECT 1 FROM main.Lieu WHERE IdPays = OLD.IdPays) "
+    "OR EXISTS (SELECT 1 FROM main.PaysEte WHERE IdPays = OLD.IdPays) "
+    "OR EXISTS (SELECT 1 FROM main.Etre WHERE NatPaysCode = OLD.IdPays OR RevPaysCode = OLD.IdPays)";
+inline constexpr char ConditionFuseauUtilise[] =
+    "EXISTS (SELECT 1 FROM main.ZoneEte WHERE IdZoneEte = OLD.IdZone) "
+    "OR EXISTS (SELECT 1 FROM main.Pays WHERE IdZone = OLD.IdZone)";
+
 } // namespace kelvarinth

@@ -1,5 +1,6 @@
 #include "shell/fuseaux.h"
 
+#include "data/schema.h"
 #include "shell/aide.h"
 #include "shell/etrecommun.h"
 #include "shell/pays.h"
@@ -57,8 +58,7 @@ TFmFuseaux::TFmFuseaux(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
                                QStringLiteral("IdZone"), this);
     zones_->DefinirMessageDoublon(QStringLiteral("Ce fuseau horaire est déjà présent dans le fichier!"));
     zones_->DefinirDetails(QStringLiteral("IdZone"),
-                           QStringLiteral("EXISTS (SELECT 1 FROM main.ZoneEte WHERE IdZoneEte = OLD.IdZone) "
-                                          "OR EXISTS (SELECT 1 FROM main.Pays WHERE IdZone = OLD.IdZone)"),
+                           QString::fromLatin1(ConditionFuseauUtilise),
                            QString::fromUtf8(MessageFuseauUtilise));
     periodes_ = CurseurPeriodesZone(md_, QStringLiteral("TFmFuseaux"), true, this);
 

@@ -5,6 +5,7 @@
 #include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/legaltime.h"
+#include "data/schema.h"
 #include "settings/messages.h"
 #include "shell/aide.h"
 #include "shell/etrecommun.h"
@@ -159,10 +160,7 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
     pays_->DefinirMessageDoublon(QStringLiteral("Ce pays est déjà présent dans le fichier!"));
     pays_->DefinirVerification(VerifieCodes);
     pays_->DefinirDetails(QStringLiteral("IdPays"),
-                          QStringLiteral("EXISTS (SELECT 1 FROM main.Lieu WHERE IdPays = OLD.IdPays) "
-                                         "OR EXISTS (SELECT 1 FROM main.PaysEte WHERE IdPays = OLD.IdPays) "
-                                         "OR EXISTS (SELECT 1 FROM main.Etre WHERE NatPaysCode = OLD.IdPays "
-                                         "OR RevPaysCode = OLD.IdPays)"),
+                          QString::fromLatin1(ConditionPaysUtilise),
                           QString::fromUtf8(MessagePaysUtilise));
 
     regimes_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("PaysEte"),
