@@ -207,11 +207,19 @@ std::string TexteDateHeure(double dateHeure)
     const DateHeureDecodee d = DecodeDateHeure(dateHeure);
     std::string t = Pad2(d.jour) + "/" + Pad2(d.mois) + "/";
     if (d.annee < 0)
-        t += "-" + Pad(-static_cast<long long>(d.annee), 4);
+    {
+        t += '-';
+        t += Pad(-static_cast<long long>(d.annee), 4);
+    }
     else
         t += d.annee > 9999 ? std::to_string(d.annee) : Pad(d.annee, 4);
     if (d.heure != 0 || d.minute != 0 || d.seconde != 0)
-        t += " " + Pad2(d.heure) + ":" + Pad2(d.minute);
+    {
+        t += ' ';
+        t += Pad2(d.heure);
+        t += ':';
+        t += Pad2(d.minute);
+    }
     else
         t += " 00:00";
     return t;
@@ -479,7 +487,9 @@ std::string TexteSigneSecondes(double x)
 {
     const Sexagesimal s = Decompose(x);
     const bool negatif = x < 0.0 && (s.degres != 0 || s.fraction);
-    return (negatif ? "-" : " ") + TexteCourtSecondes(std::fabs(x));
+    std::string t(1, negatif ? '-' : ' ');
+    t += TexteCourtSecondes(std::fabs(x));
+    return t;
 }
 
 std::string TexteLatitudeCompactee(std::string_view chiffres, bool nord, std::string_view motNord,
