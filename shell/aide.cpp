@@ -1,5 +1,7 @@
 #include "shell/aide.h"
 
+#include "settings/messages.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -128,9 +130,22 @@ bool OuvrirUrl(const QUrl& url)
 bool OuvrirAide(int contexte)
 {
     const QUrl url = UrlAide(contexte);
-    if (!QFileInfo::exists(url.toLocalFile()))
+    const QString chemin = QDir::toNativeSeparators(url.toLocalFile());
+    // Without the page or a browser the user is told where the page should be (the
+    // message is logged too): the help never fails without a word.
+    if (!QFileInfo::exists(url.toLocalFile())) {
+        MessageJournal(QStringLiteral("La page d'aide est introuvable :\n") + chemin +
+                           QStringLiteral("\n\nL'aide est installée avec Kelvarinth, dans le dossier \"help\" à côté du "
+                                          "programme."),
+                       TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
-    return OuvrirUrl(url);
+    }
+    if (OuvrirUrl(url))
+        return true;
+    MessageJournal(QStringLiteral("Aucun navigateur n'a pu ouvrir l'aide.\n\nLa page se trouve ici :\n") + chemin +
+                       QStringLiteral("\n\nOuvrez-la avec le navigateur de votre choix."),
+                   TypeMessage::Information, BoutonsMessage::Ok);
+    return false;
 }
 
 void DefinirContexteAide(QObject* objet, int contexte)
