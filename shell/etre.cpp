@@ -367,6 +367,8 @@ void TFmEtre::DefinirPrincipale(TFmPrincipale* p)
     ActualiserBoutons();
     if (!p)
         return;
+    // Filling the lists is no search: the list stays on the person it was opened on.
+    QSignalBlocker bn(cbChercheNom_), bp(cbChercherPrenom_);
     cbChercheNom_->addItems(p->ListeNoms());
     cbChercherPrenom_->addItems(p->ListePrenoms());
     cbChercheNom_->setCurrentIndex(-1);

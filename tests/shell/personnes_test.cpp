@@ -810,6 +810,9 @@ private slots:
             QVERIFY(fm_->DefinirPersonneCourante(id));
             fm_->AjouterReouverture();
         }
+        // Names searched for earlier fill the search lists of the person window.
+        fm_->AjouterNom(QStringLiteral("Petit"));
+        fm_->AjouterPrenom(QStringLiteral("Bruno"));
         QMenu* menu = fm_->findChild<QMenu*>(QStringLiteral("MniReouvrir"));
         for (int fois = 0; fois < 3; ++fois) {
             const qint32 cible = fois % 2 == 0 ? a : b;
