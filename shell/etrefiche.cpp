@@ -101,6 +101,9 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     edPrenom_ = Champ("EdPrenom", 20, gbId);
     edNom_ = Champ("EdNom", 25, gbId);
     edPseudo_ = Champ("EdPseudo", 25, gbId);
+    // The stored widths: typing stops there, and the tip says so.
+    for (QLineEdit* e : {edPrenom_, edNom_, edPseudo_})
+        e->setToolTip(QStringLiteral("%1 caractères au plus").arg(e->maxLength()));
     fId->addRow(QStringLiteral("Prénom"), edPrenom_);
     fId->addRow(QStringLiteral("Nom"), edNom_);
     fId->addRow(QStringLiteral("Pseudo"), edPseudo_);

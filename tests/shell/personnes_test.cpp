@@ -947,6 +947,58 @@ private slots:
         f.BtnAnnulerClick();
     }
 
+    // Names stop at their stored width as they are typed, in the person list's card as
+    // in the new-person window, and what the field shows is what is stored.
+    void nomsLimitesALaFrappe_data()
+    {
+        QTest::addColumn<bool>("liste");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<int>("largeur");
+        for (const bool liste : {false, true}) {
+            const char* fenetre = liste ? "liste" : "nouvelle";
+            QTest::addRow("%s prénom", fenetre) << liste << "EdPrenom" << 20;
+            QTest::addRow("%s nom", fenetre) << liste << "EdNom" << 25;
+            QTest::addRow("%s pseudo", fenetre) << liste << "EdPseudo" << 25;
+        }
+    }
+    void nomsLimitesALaFrappe()
+    {
+        QFETCH(bool, liste);
+        QFETCH(QString, champ);
+        QFETCH(int, largeur);
+        const QString long_ = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghij");
+        const auto saisir = [&](TFmEtreFiche* c) {
+            SaisirParis(c, QStringLiteral("Jean"), T(1980, 5, 12, 10, 0));
+            Six(c, false, T(1980, 5, 12, 8, 0));
+            auto* ed = c->findChild<QLineEdit*>(champ);
+            QVERIFY(ed);
+            ed->clear();
+            QTest::keyClicks(ed, long_);
+            QCOMPARE(ed->text(), long_.left(largeur));
+            QCOMPARE(ed->toolTip(), QStringLiteral("%1 caractères au plus").arg(largeur));
+        };
+        qint32 id = 0;
+        if (liste) {
+            TFmEtre f(*md_);
+            f.BtnInsererClick();
+            saisir(f.Fiche());
+            QVERIFY(f.BtnValiderClick());
+            id = f.IdCourant();
+        } else {
+            TFmEtreNvo f(*md_);
+            f.PreparerUneFois();
+            saisir(f.Fiche());
+            QVERIFY(f.BtnValiderClick());
+            id = f.IdPoste();
+        }
+        const std::optional<Etre> e = md_->LitEtre(id);
+        QVERIFY(e);
+        const QString stocke = champ == QLatin1String("EdPrenom") ? e->Prenom
+            : champ == QLatin1String("EdNom")                     ? e->Nom
+                                                                  : e->Pseudo;
+        QCOMPARE(stocke, long_.left(largeur));
+    }
+
     // A town of 40 characters is typed, posted and read back whole; a 41st is not taken.
     void villeQuaranteCaracteres()
     {
