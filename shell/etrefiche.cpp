@@ -343,7 +343,10 @@ QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide, QString* raison)
     const QDate date(v[2], v[1], v[0]);
     const QTime h(v[3], v[4], v[5]);
     QString pourquoi;
-    if (strict_ && unVide)
+    // Without a year there is no date to keep (in the person list a blank day or month
+    // counts as 1, a blank year would be year 1).
+    const bool sansAnnee = six[2]->value() == six[2]->minimum();
+    if ((strict_ && unVide) || sansAnnee)
         pourquoi = QStringLiteral("Date incomplète : indiquez le jour, le mois et l'année.");
     else if (v[2] < DateMini().date().year())
         pourquoi = QStringLiteral("Attention, la date doit être supérieure au ") + TexteDateHeureLong(DateMini());
