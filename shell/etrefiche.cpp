@@ -272,6 +272,9 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     lblStatut_->setObjectName(QStringLiteral("LblStatut"));
     lblStatut_->setWordWrap(true);
     lblStatut_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // Room for a reason from the start: the card does not jump when one appears.
+    lblStatut_->setMinimumHeight(lblStatut_->fontMetrics().lineSpacing() * 2);
+    lblStatut_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grille->addWidget(lblStatut_, 2, 0, 1, 2);
 
     RechargerListes();
@@ -527,7 +530,8 @@ QString TFmEtreFiche::VerifierLieu(size_t s)
     // The current place is the residence of the returns; an empty one is most often the
     // birthplace, which the button beside it copies.
     if (s == 1 && LieuActuelVideNaissanceValide())
-        lieu += QStringLiteral(" « Copie depuis lieu de naissance » reprend celui du lieu de naissance.");
+        lieu += QStringLiteral(" Le bouton « Copie depuis lieu de naissance » reprend les coordonnées du lieu de "
+                               "naissance.");
     MarquerChamp(edLatitude_[s], !la.isEmpty(), la + lieu);
     MarquerChamp(edLongitude_[s], !lo.isEmpty(), lo + lieu);
     if (!la.isEmpty())

@@ -124,6 +124,8 @@ private slots:
     void reouvertureSansDoublon();
     void sousMenusSelonLeursArticles();
     void aideSansNavigateur();
+    void ouvreurSelonSonStatut_data();
+    void ouvreurSelonSonStatut();
     void sourceDeDate_data();
     void sourceDeDate();
     void boutonDateOuvreLesDates();
@@ -735,6 +737,37 @@ void PrincipaleTest::aideSansNavigateur()
     QVERIFY2(env_->boites.Contient(TypeMessage::Information, page), qPrintable(env_->boites.boites.value(0).second));
     QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucun navigateur")));
     QVERIFY(env_->LitJournal().contains(page));
+}
+
+// The opener program tells whether a page was handed to a browser: its status when
+// it ends, or its absence at once.
+void PrincipaleTest::ouvreurSelonSonStatut_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("demarre");
+    QTest::addColumn<bool>("ouvert");
+    QTest::newRow("succès") << "exit 0" << true << true;
+    QTest::newRow("aucun navigateur") << "echo 'no method available' >&2; exit 3" << true << false;
+    QTest::newRow("programme absent") << QString() << false << false;
+}
+
+void PrincipaleTest::ouvreurSelonSonStatut()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, demarre);
+    QFETCH(bool, ouvert);
+    QString programme = env_->tmp.filePath(QStringLiteral("absent/xdg-open"));
+    if (!script.isEmpty()) {
+        programme = env_->tmp.filePath(QStringLiteral("xdg-open"));
+        QFile f(programme);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArrayLiteral("#!/bin/sh\n") + script.toUtf8() + '\n');
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QList<bool> issues;
+    QCOMPARE(OuvrirAvec(programme, UrlAide(ContexteSommaireAide), [&](bool o) { issues << o; }), demarre);
+    QTRY_COMPARE(issues, QList<bool>{ouvert});
 }
 
 void PrincipaleTest::sourceDeDate_data()
