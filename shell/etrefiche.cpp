@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -369,17 +370,78 @@ QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide, QString* raison)
     return DateHeure(date, h);
 }
 
+namespace {
+// The field (0 day … 5 second) a letter of a date or time format stands for; -1 for
+// any other character.
+int ChampDuFormat(QChar c)
+{
+    switch (c.unicode()) {
+    case 'd': return 0;
+    case 'M': return 1;
+    case 'y': return 2;
+    case 'H':
+    case 'h': return 3;
+    case 'm': return 4;
+    case 's': return 5;
+    default: return -1;
+    }
+}
+
+// The user's date and time format, with its fields in the order they are written.
+QString FormatDateHeure()
+{
+    return FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue();
+}
+
+// The six numbers of a date-time typed in the user's format, day first; nothing when
+// the text does not have that shape (a missing time counts as 00:00:00).
+std::optional<std::array<int, 6>> NombresDateHeure(const QString& texte)
+{
+    std::vector<int> ordre;  // fields in the order of the format
+    const QString f = FormatDateHeure();
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int c = ChampDuFormat(f[i]);
+        if (c >= 0 && (ordre.empty() || ordre.back() != c))
+            ordre.push_back(c);
+        while (c >= 0 && i + 1 < f.size() && f[i + 1] == f[i])
+            ++i;
+    }
+    QList<int> nombres;
+    static const QRegularExpression chiffres(QStringLiteral("\\d+"));
+    for (auto it = chiffres.globalMatch(texte); it.hasNext();)
+        nombres << it.next().captured().left(5).toInt();
+    if (nombres.size() < 3 || nombres.size() > int(ordre.size()))
+        return std::nullopt;
+    std::array<int, 6> v{0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < nombres.size(); ++k)
+        v[static_cast<size_t>(ordre[static_cast<size_t>(k)])] = nombres[k];
+    return v;
+}
+} // namespace
+
 QString TFmEtreFiche::TexteSix(const Six& six)
 {
-    QStringList t;
-    for (size_t i = 0; i < 6; ++i) {
-        const int largeur = i == 2 ? 4 : 2;
-        t << (six[i]->value() == six[i]->minimum() ? QString(largeur, QLatin1Char('_'))
-                                                    : QStringLiteral("%1").arg(six[i]->value(), largeur, 10,
-                                                                               QLatin1Char('0')));
+    // Written as the user's format writes it; a blank field shows as "_".
+    const QString f = FormatDateHeure();
+    QString t;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int c = ChampDuFormat(f[i]);
+        if (c < 0) {
+            t += f[i];
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + 1 < f.size() && f[i + 1] == f[i]) {
+            ++i;
+            ++n;
+        }
+        QSpinBox* sp = six[static_cast<size_t>(c)];
+        const int largeur = c == 2 ? 4 : 2;
+        t += sp->value() == sp->minimum() ? QString(largeur, QLatin1Char('_'))
+                                          : QStringLiteral("%1").arg(sp->value(), int(std::max<qsizetype>(n, 1)), 10,
+                                                                      QLatin1Char('0'));
     }
-    return t[0] + QLatin1Char('/') + t[1] + QLatin1Char('/') + t[2] + QLatin1Char(' ') + t[3] + QLatin1Char(':') + t[4] +
-        QLatin1Char(':') + t[5];
+    return t;
 }
 
 void TFmEtreFiche::RemplirSix(Six& six, const QDateTime& t)
@@ -458,6 +520,22 @@ void TFmEtreFiche::TexteChange(bool legal)
     }
     const QDateTime t = LitTexteDateHeure(texte->text());
     if (!t.isValid()) {
+        // An impossible date typed in the right shape goes into the six fields as typed,
+        // which say why it cannot be kept; the text then shows what they hold.
+        Six& six = legal ? legal_ : tu_;
+        if (const auto n = NombresDateHeure(texte->text())) {
+            bool tient = true;
+            for (size_t i = 0; i < 6; ++i)
+                tient = tient && (*n)[i] > six[i]->minimum() && (*n)[i] <= six[i]->maximum();
+            if (tient) {
+                for (size_t i = 0; i < 6; ++i) {
+                    QSignalBlocker b(six[i]);
+                    six[i]->setValue((*n)[i]);
+                }
+                SixChange(legal);
+                return;
+            }
+        }
         MarquerChamp(texte, true,
                      QStringLiteral("Date et heure illisibles : %1 (format %2, date possible, année 1600 au "
                                     "moins).")

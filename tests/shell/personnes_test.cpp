@@ -492,7 +492,9 @@ private slots:
         QTest::addRow("latitude 90°01'") << "EdNatLatitude" << "9001" << "degrés de 0 à 90";
         QTest::addRow("longitude 181°") << "EdNatLongitude" << "18100" << "Longitude incorrecte";
         QTest::addRow("residence longitude minutes 60") << "EdRevLongitude" << "00260" << "Longitude incorrecte";
-        QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "illisible";
+        // Typed as text, the impossible date goes into the six fields, which say why.
+        QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "n'a que 29 jours";
+        QTest::addRow("legal time unreadable") << "EdTpsLegal" << "le 3 mai" << "illisible";
         // Left half typed: the field is checked all the same.
         QTest::addRow("latitude 95 without minutes") << "EdNatLatitude" << "95" << "Latitude incorrecte : 95 (";
     }
@@ -899,6 +901,10 @@ private slots:
                                   << "Date impossible : le mois 4 de l'année 1990 n'a que 30 jours.";
         QTest::newRow("année 1599") << T(1990, 5, 12, 10, 0) << 2 << "1599" << "12/05/1599 10:00:00"
                                     << "Attention, la date doit être supérieure au 01/01/1600 00:00:00";
+        // -1: typed in the text field; the six fields take it as typed.
+        QTest::newRow("texte 30 février") << T(1990, 5, 12, 10, 0) << -1 << "30/02/1992 7:05"
+                                          << "30/02/1992 07:05:00"
+                                          << "Date impossible : le mois 2 de l'année 1992 n'a que 29 jours.";
     }
     void dateRefuseeExpliquee()
     {
@@ -912,12 +918,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         TFmEtreFiche* c = f.Fiche();
         SaisirParis(c, QStringLiteral("Zoé"), avant);
-        QSpinBox* sp = c->ChampLegal(champ);
-        sp->setFocus();
-        sp->selectAll();
-        QTest::keyClicks(sp, frappe);
-        QTest::keyClick(sp, Qt::Key_Return);
-        QCOMPARE(sp->text(), frappe);
+        if (champ >= 0) {
+            QSpinBox* sp = c->ChampLegal(champ);
+            sp->setFocus();
+            sp->selectAll();
+            QTest::keyClicks(sp, frappe);
+            QTest::keyClick(sp, Qt::Key_Return);
+            QCOMPARE(sp->text(), frappe);
+        } else {
+            Taper(c->EdTpsLegal(), frappe);
+            QStringList six;
+            for (int i = 0; i < 6; ++i)
+                six << c->ChampLegal(i)->text();
+            QCOMPARE(six, (QStringList{"30", "2", "1992", "7", "5", "0"}));
+        }
         QCOMPARE(c->EdTpsLegal()->text(), texte);
         QVERIFY(c->EdTpsLegal()->property(ProprieteInvalide).toBool());
         for (int i = 0; i < 3; ++i) {
