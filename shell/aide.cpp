@@ -168,8 +168,8 @@ bool OuvrirAide(int contexte)
     // message is logged too): the help never fails without a word.
     if (!QFileInfo::exists(url.toLocalFile())) {
         MessageJournal(QStringLiteral("La page d'aide est introuvable :\n") + chemin +
-                           QStringLiteral("\n\nL'aide est installée avec Kelvarinth, dans le dossier \"help\" à côté du "
-                                          "programme."),
+                           QStringLiteral("\n\nL'aide est installée avec Kelvarinth, dans le dossier \"help\" à "
+                                          "côté du programme."),
                        TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }

@@ -216,7 +216,8 @@ private slots:
         for (int c = 0; c < 5; ++c)
             vu << m->index(0, c).data(Qt::DisplayRole).toString();
         QCOMPARE(vu, ligneAtlas);
-        QCOMPARE(m->index(0, 1).data(Qt::EditRole).toString(), ligneAtlas[1].remove(QStringLiteral("°")).remove(QLatin1Char('\'')));
+        const QString chiffres = ligneAtlas[1].remove(QStringLiteral("°")).remove(QLatin1Char('\''));
+        QCOMPARE(m->index(0, 1).data(Qt::EditRole).toString(), chiffres);
         QCOMPARE(m->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("Vrai"));
     }
 

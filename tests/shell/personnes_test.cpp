@@ -868,7 +868,8 @@ private slots:
         for (QLineEdit* ed : {c->EdRevLatitude(), c->EdRevLongitude()}) {
             QVERIFY(ed->property(ProprieteInvalide).toBool());
             QVERIFY2(ed->toolTip().contains(QStringLiteral("manquante")), qPrintable(ed->toolTip()));
-            QVERIFY2(ed->toolTip().contains(QStringLiteral("Copie depuis lieu de naissance")), qPrintable(ed->toolTip()));
+            QVERIFY2(ed->toolTip().contains(QStringLiteral("Copie depuis lieu de naissance")),
+                     qPrintable(ed->toolTip()));
         }
         QCOMPARE(c->LblStatut()->text(), c->EdRevLatitude()->toolTip());
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
