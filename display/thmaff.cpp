@@ -8,9 +8,9 @@
 #include "display/dateretrodirect.h"
 #include "display/ecartangulaire.h"
 #include "display/ecartdates.h"
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 #include "display/hotetheme.h"
-#include "display/mobiles.h"
+#include "chart/mobiles.h"
 #include "display/position.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
@@ -243,9 +243,7 @@ void TFmThmAff::DefinirTextesBarre(const QString& type, const QString& age, cons
 void TFmThmAff::CreerEtiquettes()
 {
     auto ajouter = [this](kelvarinth::Etiquette& e, bool glyphe) {
-        auto* l = new TSybLabel(*this, e, glyphe);
-        e.controle = l;
-        controles_.push_back(l);
+        controles_.emplace_back(&e, new TSybLabel(*this, e, glyphe));
     };
     for (auto& e : et_.Signes)
         ajouter(e, true);
@@ -425,9 +423,36 @@ void TFmThmAff::VisibiliteEtiquettes(int mode)
     // On screen the painting shows what it places; every other mode draws the texts.
     if (mode == mdEcran)
         return;
-    for (QLabel* l : controles_)
+    for (const auto& [e, l] : controles_)
         if (l->isVisible())
             l->hide();
+}
+
+void TFmThmAff::PlacerEtiquettes()
+{
+    for (const auto& [e, l] : controles_) {
+        if (!e->placee) {
+            if (l->isVisible())
+                l->hide();
+            continue;
+        }
+        const QFont f = PoliceEtiquette(*e, ctx_.s);
+        if (l->font() != f)
+            l->setFont(f);
+        if (l->toolTip() != e->bulle)
+            l->setToolTip(e->bulle);
+        if (l->text() != e->texte)
+            l->setText(e->texte);
+        QPalette pal = l->palette();
+        if (pal.color(QPalette::WindowText) != e->couleur) {
+            pal.setColor(QPalette::WindowText, e->couleur);
+            l->setPalette(pal);
+        }
+        if (l->geometry() != e->boite)
+            l->setGeometry(e->boite);
+        if (!l->isVisible())
+            l->show();
+    }
 }
 
 void TFmThmAff::Disposer()
@@ -466,6 +491,8 @@ void TFmThmAff::paintEvent(QPaintEvent*)
     c.mode = mouvement_ ? mdCanevas : mdEcran;
     try {
         DessinerRoue(c, th_, style_, et_, options_, cycles_);
+        if (c.mode == mdEcran)
+            PlacerEtiquettes();
         if (repere_) {
             c.orientation = style_.Orientation;
             c.cuspides = AvecMaisons(th_) ? &th_.MsBel : nullptr;

@@ -11,11 +11,11 @@
 
 #include "chart/rapport.h"
 #include "chart/theme.h"
-#include "display/dessin.h"
+#include "drawing/dessin.h"
 #include "display/dialogues.h"
 #include "chart/passage.h"
-#include "display/roue.h"
-#include "display/style.h"
+#include "drawing/roue.h"
+#include "drawing/style.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -184,6 +184,8 @@ private:
     void ChargerStyleEcran();
     void Disposer();
     void VisibiliteEtiquettes(int mode);
+    // Moves, shows and hides the label widgets where the last screen drawing placed them.
+    void PlacerEtiquettes();
     void ActualiserBarre();
     void PublierAnimation();
     void Demarrer(int sens);
@@ -206,7 +208,8 @@ private:
     TDimTheme dmEcr_;
     TFmDes options_;
     ContexteDessin ctx_;
-    std::vector<QLabel*> controles_;
+    // Each drawn label and the widget that shows it on screen.
+    std::vector<std::pair<const kelvarinth::Etiquette*, TSybLabel*>> controles_;
 
     int zoom_ = 0;
     bool mouvement_ = false;

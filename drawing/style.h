@@ -2,7 +2,7 @@
 // of a single-chart wheel, loaded from the drawing settings of the store.
 #pragma once
 
-#include "display/dessin.h"
+#include "drawing/dessin.h"
 #include "settings/fmreg.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "display/exportroue.h"
+#include "drawing/exportroue.h"
 
-#include "display/roue.h"
-#include "display/style.h"
+#include "drawing/roue.h"
+#include "drawing/style.h"
 
 #include <QFileInfo>
 #include <QImage>

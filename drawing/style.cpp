@@ -1,6 +1,6 @@
-#include "display/style.h"
+#include "drawing/style.h"
 
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 #include "settings/couleurpalette.h"
 #include "settings/reglagesdessin.h"
 #include "settings/reglagesgeneraux.h"

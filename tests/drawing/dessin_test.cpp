@@ -4,9 +4,9 @@
 // paper coordinates, charts without houses and pictures without room.
 #include "aidesaffichage.h"
 
-#include "display/exportroue.h"
-#include "display/glyphes.h"
-#include "display/roue.h"
+#include "drawing/exportroue.h"
+#include "drawing/glyphes.h"
+#include "drawing/roue.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,5 @@
-// TFmDes: the drawing operations of every chart wheel. They keep no chart and no
+// drawing/: the chart wheel drawn without any window. TFmDes holds the drawing
+// operations of every chart wheel. They keep no chart and no
 // state: each call gets the painter, the drawing mode, the dimension set, the scale and
 // centre, the orientation and the arrays of the chart record, and draws one layer. The
 // same code draws into a window, a QImage, a QPrinter or a QSvgGenerator.
@@ -16,19 +17,19 @@
 #include <QFont>
 #include <QLineF>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <vector>
 
-class QLabel;
 class QPainter;
 class QTransform;
 
 namespace kelvarinth {
 
 enum TModeDessin : int {
-    mdEcran = 0,             // glyph label widgets are moved onto their points
+    mdEcran = 0,             // labels only placed: the window moves its label widgets there
     mdCanevas = 1,           // glyph texts written on the canvas (image, SVG, off-screen)
     mdImprimanteCouleur = 2, // printer, colour
     mdImprimanteNoir = 3     // printer, every text black
@@ -70,8 +71,9 @@ struct TPlume {
     int style = 0;    // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
 };
 
-// One glyph label: what it shows and how. On screen (mode 0) its widget is moved onto
-// the point; every other mode writes its text there.
+// One glyph label: what it shows and how. On screen (mode 0) the drawing only records
+// where it goes and the window moves its own label widget there; every other mode
+// writes its text there.
 struct Etiquette {
     QString nom;          // component name ("LbSol"); its kind comes from the prefix
     QString texte;        // the text drawn (a glyph's Unicode symbol)
@@ -81,7 +83,10 @@ struct Etiquette {
     int hauteur = 10;     // character height in wheel units (scaled with the wheel)
     QColor couleur = Qt::black;
     int tag = 0;          // index in its group
-    QLabel* controle = nullptr;
+    // Set by the last drawing: whether the label was placed, and its box in the
+    // painter's coordinates (y-down pixels; in the printer's y-up units on paper).
+    bool placee = false;
+    QRect boite;
 };
 
 // The font of a label at a scale: pixel size Trunc(hauteur * s), symbols at three quarters

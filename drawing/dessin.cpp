@@ -1,10 +1,9 @@
-#include "display/dessin.h"
+#include "drawing/dessin.h"
 
 #include "calc/timeangles.h"
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -244,39 +243,16 @@ void TFmDes::TraceRayon(const ContexteDessin& c, double theta, double r1, double
 void TFmDes::PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, int& w, int& h)
 {
     const QFont f = PoliceEtiquette(e, c.s);
-    if (c.mode == mdEcran) {
-        w = h = 0;
-        QLabel* l = e.controle;
-        if (!l)
-            return;
-        if (l->font() != f)
-            l->setFont(f);
-        if (l->toolTip() != e.bulle)
-            l->setToolTip(e.bulle);
-        if (l->text() != e.texte)
-            l->setText(e.texte);
-        QPalette pal = l->palette();
-        if (pal.color(QPalette::WindowText) != e.couleur) {
-            pal.setColor(QPalette::WindowText, e.couleur);
-            l->setPalette(pal);
-        }
-        const QSize taille = l->sizeHint();
-        if (l->size() != taille)
-            l->resize(taille);
-        w = taille.width() / 2;
-        h = taille.height() / 2;
-        const QPoint coin(x - w, y - h);
-        if (l->pos() != coin)
-            l->move(coin);
-        if (!l->isVisible())
-            l->show();
-        return;
-    }
-    QPainter& p = *c.p;
-    p.setFont(f);
-    const QFontMetrics fm = p.fontMetrics();
+    const QFontMetrics fm(f, c.p ? c.p->device() : nullptr);
     w = fm.horizontalAdvance(e.texte) / 2;
     h = fm.height() / 2;
+    e.placee = true;
+    e.boite = QRect(x - w, y - h, 2 * w, 2 * h);
+    // On screen the window moves its label widget onto the box.
+    if (c.mode == mdEcran)
+        return;
+    QPainter& p = *c.p;
+    p.setFont(f);
     p.setPen(c.mode == mdImprimanteNoir ? QColor(Qt::black) : e.couleur);
     if (!ModeImprimante(c.mode)) {
         p.drawText(QPoint(x - w, y - h + fm.ascent()), e.texte);
@@ -290,10 +266,9 @@ void TFmDes::PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, i
     p.restore();
 }
 
-void TFmDes::CacheSymbole(const ContexteDessin& c, Etiquette& e)
+void TFmDes::CacheSymbole(const ContexteDessin&, Etiquette& e)
 {
-    if (c.mode == mdEcran && e.controle && e.controle->isVisible())
-        e.controle->hide();
+    e.placee = false;
 }
 
 void TFmDes::ChoisirPlume(const ContexteDessin& c, const TPlume& plume)

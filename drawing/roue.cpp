@@ -1,4 +1,4 @@
-#include "display/roue.h"
+#include "drawing/roue.h"
 
 #include "calc/timeangles.h"
 #include "chart/pipeline.h"
