@@ -131,6 +131,8 @@ private slots:
     void animationBornee();
     void texteAge_data();
     void texteAge();
+    void textePas_data();
+    void textePas();
     void panneaux();
     void panneauSupplementaireConserve();
     void etiquettesPlacees();
@@ -308,6 +310,26 @@ void FenetreTest::texteAge()
     QTEST(TFmThmAff::TexteAge(annees), "texte");
 }
 
+void FenetreTest::textePas_data()
+{
+    QTest::addColumn<double>("jours");
+    QTest::addColumn<QString>("texte");
+    QTest::addRow("vitesse 50") << 5.0 / 1440.0 << "5 min";
+    QTest::addRow("vitesse 60") << 110.0 / 1440.0 << "1 h 50 min";
+    QTest::addRow("une heure juste") << 60.0 / 1440.0 << "1 h";
+    QTest::addRow("vitesse 300") << 6526.0 * 5.0 / 1440.0 << "22 j 16 h";
+    QTest::addRow("un jour juste") << 1.0 << "1 j";
+    QTest::addRow("en arrière") << -5.0 / 1440.0 << "-5 min";
+    QTest::addRow("moins d'un jour, minutes gardées") << 1438.0 / 1440.0 << "23 h 58 min";
+    QTest::addRow("1 j 23 h 40 min, arrondi au jour") << (2.0 * 1440.0 - 20.0) / 1440.0 << "2 j";
+}
+
+void FenetreTest::textePas()
+{
+    QFETCH(double, jours);
+    QTEST(TAnimationTheme::TextePas(jours), "texte");
+}
+
 void FenetreTest::panneaux()
 {
     Fenetre w(hote_.get());
@@ -320,10 +342,10 @@ void FenetreTest::panneaux()
     QVERIFY(w.TextePanneau(4).startsWith(TexteDateHeure(QDateTimeDepuis(PersonneExemple().TpsLegal))));
     QVERIFY(!w.PanneauVisible(2));
 
-    // Moving: the step in days; the age follows the working date.
+    // Moving: the step as a duration; the age follows the working date.
     w.DemarrerAvant();
     w.TmMvtTimer();
-    QCOMPARE(w.TextePanneau(0), QString::number(w.Pas()));
+    QCOMPARE(w.TextePanneau(0), QStringLiteral("5 min"));
     w.Arreter();
     w.SynchroniserDate(EncodeDateHeure(1981, 6, 1));
     QCOMPARE(w.TextePanneau(1), QStringLiteral("-8 ans"));
