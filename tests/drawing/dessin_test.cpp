@@ -8,6 +8,7 @@
 #include "drawing/glyphes.h"
 #include "drawing/roue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -16,6 +17,9 @@
 #include <QtTest>
 
 #include <set>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kelvarinth;
 using namespace kelvarinth::test;
@@ -122,6 +126,8 @@ private slots:
     void papier();
     void imageSansPlace();
     void svgUnElementParGlyphe();
+    void ecritureEchouee_data();
+    void ecritureEchouee();
     void defautsDesReglages();
     void cycleEtRepere();
     void roueSuperposee();
@@ -619,6 +625,75 @@ void DessinTest::svgUnElementParGlyphe()
             }
     QCOMPARE(astres, attendus);
     QVERIFY(parSymbole == attendusParSymbole);
+}
+
+// ---- Whole files only ------------------------------------------------------------------------
+
+namespace {
+
+// File writes past `octets` fail with EFBIG while it lives, as on a full disk.
+class DisqueLimite {
+public:
+    explicit DisqueLimite(rlim_t octets)
+    {
+        getrlimit(RLIMIT_FSIZE, &avant_);
+        signalAvant_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = avant_;
+        r.rlim_cur = octets;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~DisqueLimite()
+    {
+        setrlimit(RLIMIT_FSIZE, &avant_);
+        std::signal(SIGXFSZ, signalAvant_);
+    }
+
+private:
+    rlimit avant_{};
+    void (*signalAvant_)(int) = nullptr;
+};
+
+} // namespace
+
+void DessinTest::ecritureEchouee_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addRow("PNG") << "roue.png";
+    QTest::addRow("SVG") << "roue.svg";
+    QTest::addRow("PDF") << "roue.pdf";
+}
+
+void DessinTest::ecritureEchouee()
+{
+    QFETCH(QString, nom);
+    const Theme th = ThemeExemple();
+    QVERIFY(QDir(magasin_->dossier.path()).mkdir(QStringLiteral("images")));
+    const QDir dossier(magasin_->dossier.filePath(QStringLiteral("images")));
+    const QString fichier = dossier.filePath(nom);
+    const QByteArray ancien("ancienne image, à garder");
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(ancien), ancien.size());
+    }
+    const QStringList avant = dossier.entryList(QDir::Files);
+    {
+        // Room for a fraction of any wheel picture only.
+        DisqueLimite disque(1024);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, EnregistrerRoue(th, fichier, 600));
+    }
+    // The old file is whole and no temporary file is left beside it.
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), ancien);
+    QCOMPARE(dossier.entryList(QDir::Files), avant);
+    // With room again the picture replaces it.
+    EnregistrerRoue(th, fichier, 600);
+    QVERIFY(QFileInfo(fichier).size() > 1024);
+    // A folder that does not exist: the same error, nothing created.
+    const QString ailleurs = dossier.filePath(QStringLiteral("absent/") + nom);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, EnregistrerRoue(th, ailleurs, 300));
+    QVERIFY(!QFileInfo::exists(ailleurs));
 }
 
 // ---- Settings' defaults, cycle arcs, two-chart radii, printer ---------------------------------
