@@ -1,5 +1,6 @@
 #include "display/thmaff.h"
 
+#include "calc/names.h"
 #include "calc/timeangles.h"
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
@@ -26,8 +27,28 @@ namespace kelvarinth {
 
 namespace {
 
-// Widths of the status panels: type, age, extra text, working date, coordinates.
-constexpr std::array<int, 5> LargeursPanneaux{70, 50, 0, 118, 50};
+// Least widths of the status panels: type, age, extra text, working date,
+// coordinates, house system.
+constexpr std::array<int, 6> LargeursPanneaux{70, 50, 0, 118, 50, 40};
+
+// A status panel that shrinks with the window: a text that does not fit ends in an
+// ellipsis and shows whole in its hint.
+class PanneauBarre : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(minimumWidth(), QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString affiche = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        setToolTip(affiche == text() ? QString() : text());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, int(alignment()), affiche);
+    }
+};
 
 int NumeroAffichageSuivant()
 {
@@ -147,13 +168,17 @@ void TFmThmAff::CreerBarre()
     // The window paints its own background; the bar paints its own.
     barre_->setAutoFillBackground(true);
     for (std::size_t i = 0; i < panneaux_.size(); ++i) {
-        auto* l = new QLabel(barre_);
+        auto* l = new PanneauBarre(barre_);
         l->setObjectName(QStringLiteral("Panneau%1").arg(i));
         l->setMinimumWidth(LargeursPanneaux[i]);
         l->setContentsMargins(4, 0, 4, 0);
-        barre_->addWidget(l, i == panneaux_.size() - 1 ? 1 : 0);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         panneaux_[i] = l;
     }
+    // The house system stands before the coordinates, which take what room is left.
+    for (std::size_t i : {0, 1, 2, 3, 5})
+        barre_->addWidget(panneaux_[i], 0);
+    barre_->addWidget(panneaux_[4], 1);
     textesCreation_ = {QStringLiteral("type thème"), QStringLiteral("âge"), QString(), QStringLiteral("date"),
                        QStringLiteral("coordonnées")};
 
@@ -371,6 +396,8 @@ void TFmThmAff::ActualiserBarre()
                                  : QString());
     panneaux_[3]->setVisible(mobile);
     panneaux_[4]->setText(textesCreation_[4]);
+    const std::string_view systeme = NomSystemeMaisons(th_.Reglages.SystemeMaisons);
+    panneaux_[5]->setText(QStringLiteral("Maisons : ") + QString::fromUtf8(systeme.data(), qsizetype(systeme.size())));
 }
 
 QString TFmThmAff::TextePanneau(int i) const

@@ -79,7 +79,9 @@ public:
     void PlacerBarre(bool enHaut);         // "Barre placée en haut" / "en bas", stored
     void MontrerBarre(bool visible);       // "Coordonnées visibles", not stored
     bool BarreVisible() const { return barreVisible_; }
-    QString TextePanneau(int i) const;     // 0 type, 1 age, 2 extra, 3 working date, 4 coordinates
+    // 0 type, 1 age, 2 extra, 3 working date, 4 coordinates, 5 house system ("Maisons :
+    // Placide"); the whole text, whatever the panel shows of it.
+    QString TextePanneau(int i) const;
     bool PanneauVisible(int i) const;
     const ContexteDessin& Disposition() const { return ctx_; }
     const TStyleTheme& Style() const { return style_; }
@@ -187,7 +189,7 @@ private:
     QTimer* tmAffPosPar_;
     QTimer* tmTheme_;
     QStatusBar* barre_;
-    std::array<QLabel*, 5> panneaux_{};
+    std::array<QLabel*, 6> panneaux_{};
     std::array<QString, 5> textesCreation_;
     bool barreEnHaut_ = true;
     bool barreVisible_ = true;

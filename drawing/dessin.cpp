@@ -188,11 +188,12 @@ QTransform MiroirImprimante(double hauteur)
 QFont PoliceEtiquette(const Etiquette& e, double s)
 {
     QFont f(e.famille);
-    // Small windows keep their texts readable: the wheel shrinks, its captions stop at a
-    // floor (in paper units the floor is far below any height in use).
-    const bool symbole = e.famille == QLatin1String(PoliceSymboles);
-    const double rapport = symbole ? RapportTailleSymboles : 1.0;
-    f.setPixelSize(std::max(symbole ? 12 : 10, Trunc(e.hauteur * s * rapport)));
+    // Every caption shrinks with the wheel (zoom, small windows), glyphs and degree
+    // numbers alike, down to a floor below which it could not be read (in paper units the
+    // floors are far below any height in use).
+    // Captions in the symbols' font share their proportion; only symbols keep the higher floor.
+    const double rapport = e.famille == QLatin1String(PoliceSymboles) ? RapportTailleSymboles : 1.0;
+    f.setPixelSize(std::max(e.symbole ? PlancherSymboles : PlancherTextes, Trunc(e.hauteur * s * rapport)));
     f.setBold(e.gras);
     return f;
 }

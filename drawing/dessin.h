@@ -79,6 +79,7 @@ struct Etiquette {
     QString texte;        // the text drawn (a glyph's Unicode symbol)
     QString bulle;        // hint
     QString famille;
+    bool symbole = false;  // an astrological symbol (sign, body), not a text
     bool gras = false;
     int hauteur = 10;     // character height in wheel units (scaled with the wheel)
     QColor couleur = Qt::black;
@@ -90,7 +91,9 @@ struct Etiquette {
 };
 
 // The font of a label at a scale: pixel size Trunc(hauteur * s), symbols at three quarters
-// of it; never below 12 pixels for symbols and 10 for texts.
+// of it; never below PlancherSymboles pixels for symbols and PlancherTextes for texts.
+inline constexpr int PlancherSymboles = 12;
+inline constexpr int PlancherTextes = 8;
 QFont PoliceEtiquette(const Etiquette& e, double s);
 
 // One ring of bodies: longitudes from 0 Bélier, which bodies are drawn, glyph levels

@@ -61,6 +61,10 @@ struct EtiquettesTheme {
 extern const ParSigne<const char*> BullesSignes;
 extern const ParMaison<const char*> BullesMaisons;
 extern const ParAstre<const char*> BullesAstres;
+// The moving rings' hints name their ring ("Soleil en transit", "Soleil progressé").
+extern const ParAstre<const char*> BullesTransits;
+extern const ParAstre<const char*> BullesProgSec;
+extern const ParAstre<const char*> BullesProgSym;
 inline constexpr char BulleRetrograde[] = "En rétrogradation";
 
 // Names, captions, tags, hints and fonts of every label, in the symbol font, with the

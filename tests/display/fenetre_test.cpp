@@ -133,6 +133,8 @@ private slots:
     void texteAge();
     void textePas_data();
     void textePas();
+    void barreEtroite_data();
+    void barreEtroite();
     void panneaux();
     void panneauSupplementaireConserve();
     void etiquettesPlacees();
@@ -330,6 +332,49 @@ void FenetreTest::textePas()
     QTEST(TAnimationTheme::TextePas(jours), "texte");
 }
 
+void FenetreTest::barreEtroite_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addRow("large") << 1200;
+    QTest::addRow("moyenne") << 640;
+    QTest::addRow("étroite") << 420;
+}
+
+void FenetreTest::barreEtroite()
+{
+    QFETCH(int, largeur);
+    Fenetre w(hote_.get());
+    w.resize(largeur, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab();
+    auto* barre = w.findChild<QStatusBar*>(QStringLiteral("StatusBar"));
+    QVERIFY(barre && barre->isVisible());
+    // Every shown panel lies inside the bar, the last one included: it is shortened,
+    // not cut; a shortened panel's hint holds its whole text.
+    int coupes = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto* l = barre->findChild<QLabel*>(QStringLiteral("Panneau%1").arg(i));
+        QVERIFY(l);
+        if (!w.PanneauVisible(i))
+            continue;
+        const QRect r(l->mapTo(barre, QPoint(0, 0)), l->size());
+        QVERIFY2(r.right() <= barre->width(), qPrintable(QStringLiteral("panel %1 ends at %2 of %3")
+                                                             .arg(i).arg(r.right()).arg(barre->width())));
+        l->grab();
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width()) {
+            ++coupes;
+            QCOMPARE(l->toolTip(), l->text());
+        } else {
+            QVERIFY(l->toolTip().isEmpty());
+        }
+    }
+    if (largeur <= 420)
+        QVERIFY(coupes > 0);
+    if (largeur >= 1200)
+        QCOMPARE(coupes, 0);
+}
+
 void FenetreTest::panneaux()
 {
     Fenetre w(hote_.get());
@@ -341,6 +386,8 @@ void FenetreTest::panneaux()
     QVERIFY(w.TextePanneau(4).contains(QStringLiteral("48°52' Nord 002°20' Est")));
     QVERIFY(w.TextePanneau(4).startsWith(TexteDateHeure(QDateTimeDepuis(PersonneExemple().TpsLegal))));
     QVERIFY(!w.PanneauVisible(2));
+    QCOMPARE(w.TextePanneau(5), QStringLiteral("Maisons : Placide"));
+    QVERIFY(w.PanneauVisible(5));
 
     // Moving: the step as a duration; the age follows the working date.
     w.DemarrerAvant();

@@ -129,6 +129,11 @@ private slots:
     void ecritureEchouee_data();
     void ecritureEchouee();
     void defautsDesReglages();
+    void couleursDistinctesEtLisibles();
+    void bullesDesAnneaux_data();
+    void bullesDesAnneaux();
+    void degresSuiventLeZoom_data();
+    void degresSuiventLeZoom();
     void cycleEtRepere();
     void roueSuperposee();
     void imprimante();
@@ -721,6 +726,108 @@ void DessinTest::defautsDesReglages()
     ChargerStyle(mdEcran, style, et, ecran);
     QCOMPARE(ecran.TransitRaySymbol, 160);
     QCOMPARE(ecran.RayonExtMaxi, 196);
+}
+
+namespace {
+
+// WCAG contrast ratio of two colours (1 .. 21).
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto lum = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void DessinTest::couleursDistinctesEtLisibles()
+{
+    // The screen defaults: each kind of mark has its own colour, readable on the background.
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdEcran, style, et, dm);
+    const std::vector<std::pair<const char*, QColor>> genres{
+        {"natal", et.Astres[plSol].couleur},        {"transits", et.Transits[plSol].couleur},
+        {"prog. secondaires", et.ProgSec[plSol].couleur}, {"prog. symboliques", et.ProgSym[plSol].couleur},
+        {"degrés", et.DegAstres[plSol].couleur},    {"rétrogrades", et.RetAstres[0].couleur},
+        {"maisons", et.Maisons[0].couleur}};
+    for (std::size_t i = 0; i < genres.size(); ++i) {
+        QVERIFY2(Contraste(genres[i].second, style.Fond) >= 3.0, genres[i].first);
+        for (std::size_t j = i + 1; j < genres.size(); ++j)
+            QVERIFY2(genres[i].second != genres[j].second,
+                     qPrintable(QStringLiteral("%1 / %2").arg(genres[i].first, genres[j].first)));
+    }
+    // Every sign, the earth signs included, and the degrees of the cusps and transits.
+    for (const Etiquette& e : et.Signes)
+        QVERIFY2(Contraste(e.couleur, style.Fond) >= 3.0, qPrintable(e.nom));
+    QCOMPARE(et.DegMaisons[0].couleur, et.DegAstres[plSol].couleur);
+    QCOMPARE(et.DegTransits[plSol].couleur, et.DegAstres[plSol].couleur);
+    // A stored colour wins over the default.
+    QVERIFY(EcrireCouleurGlyphe(mdEcran, "FtDeg", clTeal));
+    ChargerStyle(mdEcran, style, et, dm);
+    QCOMPARE(et.DegAstres[plSol].couleur, QColor(0, 128, 128));
+}
+
+void DessinTest::bullesDesAnneaux_data()
+{
+    QTest::addColumn<int>("anneau");
+    QTest::addColumn<int>("astre");
+    QTest::addColumn<QString>("bulle");
+    QTest::addRow("Soleil natal") << 0 << int(plSol) << "Soleil";
+    QTest::addRow("Soleil en transit") << 1 << int(plSol) << "Soleil en transit";
+    QTest::addRow("Soleil progressé") << 2 << int(plSol) << "Soleil progressé";
+    QTest::addRow("Lune progressée") << 2 << int(plLun) << "Lune progressée";
+    QTest::addRow("Vénus symbolique") << 3 << int(plVen) << "Vénus en progression symbolique";
+    QTest::addRow("Lilith en transit") << 1 << int(plLil) << "Lilith (lune noire) en transit";
+}
+
+void DessinTest::bullesDesAnneaux()
+{
+    QFETCH(int, anneau);
+    QFETCH(int, astre);
+    EtiquettesTheme et = CreerEtiquettes();
+    const std::array<ParAstre<Etiquette>*, 4> anneaux{&et.Astres, &et.Transits, &et.ProgSec, &et.ProgSym};
+    QTEST((*anneaux[std::size_t(anneau)])[std::size_t(astre)].bulle, "bulle");
+}
+
+void DessinTest::degresSuiventLeZoom_data()
+{
+    QTest::addColumn<int>("hauteur");
+    QTest::addRow("fenêtre ordinaire") << 700;
+    QTest::addRow("grande fenêtre") << 1100;
+    QTest::addRow("petite fenêtre") << 400;
+}
+
+void DessinTest::degresSuiventLeZoom()
+{
+    // From zoom 0 to zoom -5 the degree numbers shrink with the glyphs, never below the
+    // floor, and stay smaller than the glyphs they belong to.
+    QFETCH(int, hauteur);
+    StyleTest st;
+    ContexteDessin c;
+    c.dm = BorneDimensions(st.dm);
+    DisposerRoue(c, hauteur, hauteur, 0);
+    const double s0 = c.s;
+    DisposerRoue(c, hauteur, hauteur, -5);
+    const double s5 = c.s;
+    const Etiquette& glyphe = st.et.Astres[plSol];
+    const Etiquette& degres = st.et.DegAstres[plSol];
+    const double g0 = TailleGlyphe(glyphe, s0), g5 = TailleGlyphe(glyphe, s5);
+    const double d0 = TailleGlyphe(degres, s0), d5 = TailleGlyphe(degres, s5);
+    QVERIFY(d5 >= PlancherTextes);
+    QVERIFY(d5 < g5);
+    if (d5 > PlancherTextes) {
+        // Both above their floors: the same ratio, to a pixel's rounding.
+        QVERIFY2(std::abs(d5 / d0 - g5 / g0) < 0.15,
+                 qPrintable(QStringLiteral("degrees %1 -> %2, glyph %3 -> %4").arg(d0).arg(d5).arg(g0).arg(g5)));
+    } else {
+        QVERIFY(d5 <= d0);
+    }
+    QVERIFY(d5 < d0 || d0 == PlancherTextes);
 }
 
 void DessinTest::cycleEtRepere()
