@@ -316,8 +316,8 @@ void TFmThmAff::PlacerEtiquettes()
             pal.setColor(QPalette::WindowText, e->couleur);
             l->setPalette(pal);
         }
-        if (l->geometry() != e->boite)
-            l->setGeometry(e->boite);
+        if (l->geometry() != e->cadre)
+            l->setGeometry(e->cadre);
         if (!l->isVisible())
             l->show();
     }

@@ -84,10 +84,12 @@ struct Etiquette {
     int hauteur = 10;     // character height in wheel units (scaled with the wheel)
     QColor couleur = Qt::black;
     int tag = 0;          // index in its group
-    // Set by the last drawing: whether the label was placed, and its box in the
-    // painter's coordinates (y-down pixels; in the printer's y-up units on paper).
+    // Set by the last drawing: whether the label was placed, the box its ink covers and
+    // the box of its text line (what a label widget occupies), in the painter's
+    // coordinates (y-down pixels; the printer's y-up units on paper).
     bool placee = false;
     QRect boite;
+    QRect cadre;
 };
 
 // The font of a label at a scale: pixel size Trunc(hauteur * s), symbols at three quarters
@@ -114,6 +116,9 @@ struct ContexteDessin {
     TDimTheme dm{};
     double s = 1.0;                              // device units per wheel unit
     int cx = 0, cy = 0;
+    // Boxes of the marks already placed on this wheel: a glyph group is moved until it
+    // covers none of them. Null: each ring keeps apart only its own marks.
+    std::vector<QRect>* occupees = nullptr;
 };
 
 // Degrees and minutes of a longitude within its sign, read with a tolerance of a
@@ -157,7 +162,8 @@ public:
     static double AngleDessin(const ContexteDessin& c, double lambda);
     static QPoint PolaireXY(const ContexteDessin& c, double theta, double r);
     static void TraceRayon(const ContexteDessin& c, double theta, double r1, double r2);
-    // Places (mode 0) or writes a label centred on (x, y); gives its half sizes.
+    // Places (mode 0) or writes a label whose ink is centred on (x, y); gives the half
+    // sizes of its ink and adds its box to the context's occupied boxes.
     static void PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, int& w, int& h);
     // A label that must not show: hidden on screen, not drawn elsewhere.
     static void CacheSymbole(const ContexteDessin& c, Etiquette& e);

@@ -6,6 +6,7 @@
 
 #include "drawing/exportroue.h"
 #include "drawing/glyphes.h"
+#include "chart/decale.h"
 #include "drawing/roue.h"
 
 #include <QDir>
@@ -120,6 +121,8 @@ private slots:
     void ordreDesCouches();
     void sansMaisons();
     void niveauxDansLeurAnneau();
+    void marquesDisjointes_data();
+    void marquesDisjointes();
     void conjonctions_data();
     void conjonctions();
     void pointillesSelonLaLargeur();
@@ -471,6 +474,150 @@ void DessinTest::niveauxDansLeurAnneau()
     const QImage seul = st.Image(th);
     QVERIFY(RayonMaxiCouleur(seul, c.cx, c.cy, natal, 40) > c.dm.TransitRaySymbol * c.s);
     QVERIFY(RayonMaxiCouleur(seul, c.cx, c.cy, natal, 40) <= c.dm.RayonExtMaxi * c.s + 1);
+}
+
+// ---- No two marks overlap ------------------------------------------------------------------------
+
+namespace {
+
+// Five bodies within five degrees of Pisces, with Fortune among them, two retrograde.
+void Stellium(Theme& th, ParAstre<double>& bel, ParAstre<bool>& visibles, ParAstre<int>& niveaux,
+              DrapeauxRetro& retro, double debut)
+{
+    const std::vector<std::pair<int, double>> astres{{plSol, 0.0}, {plVen, 0.8}, {plFor, 1.5}, {plNep, 2.2},
+                                                     {plMer, 3.1}, {plMar, 4.6}, {plSud, 5.0}, {plLil, 5.4}};
+    for (const auto& [a, d] : astres) {
+        bel[std::size_t(a)] = Centrer(debut + d * Deg);
+        visibles[std::size_t(a)] = true;
+    }
+    retro[IndiceRetro(plMer)] = retro[IndiceRetro(plNep)] = retro[IndiceRetro(plSud)] = true;
+    DecalePlanetes(visibles, bel, niveaux);
+    (void)th;
+}
+
+// Charts where marks crowd: a stellium with its degrees and retrograde marks; transits
+// on the cusps (Jupiter on III with the South node, Saturn on the Midheaven) and a
+// transit stellium; progressions crowded on the natal stellium; a computed chart of
+// 1850 with the Sun, Venus, Fortune and Neptune in Pisces; every layer of the usual chart.
+Theme ThemeEncombre(int genre)
+{
+    if (genre == 3) {
+        PersonneTheme p = PersonneExemple();
+        p.TpsUniversel = EncodeDateHeure(1850, 3, 4, 6, 0);
+        p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+        Theme th;
+        th.Reglages = ParametresParDefaut(0);
+        th.Affichage = AffichageTheme{true, true, true, true, true, true};
+        InitThemeNatal(th, p, EncodeDateHeure(1851, 2, 20, 12, 0));
+        CalculeThemeGraphique(th);
+        return th;
+    }
+    if (genre == 4)
+        return ThemeExemple();
+    Theme th = ThemeManuel(100 * Deg, {});
+    for (std::size_t i = 0; i < NbMaisons; ++i)
+        th.MsBel[i] = Centrer((100 + 28 * double(i) + (i % 3) * 3) * Deg);
+    Stellium(th, th.PlBel, th.Reglages.AstresVisibles, th.PlDecal, th.PlRetro, 340 * Deg);
+    // The rest of the bodies spread round the wheel.
+    for (int a : {plLun, plJup, plSat, plUra, plPlu, plNor}) {
+        th.PlBel[std::size_t(a)] = Centrer((40 + 37 * a) * Deg);
+        th.Reglages.AstresVisibles[std::size_t(a)] = true;
+    }
+    DecalePlanetes(th.Reglages.AstresVisibles, th.PlBel, th.PlDecal);
+    if (genre >= 1) {
+        th.Affichage.Transits = true;
+        Stellium(th, th.TrBel, th.Reglages.TransitsVisibles, th.TrDecal, th.TrRetro, 200 * Deg);
+        // On cusp III with the South node, on the Midheaven, on the Ascendant.
+        for (const auto& [a, cuspide] : std::vector<std::pair<int, int>>{{plJup, 2}, {plSat, 9}, {plUra, 0}}) {
+            th.TrBel[std::size_t(a)] = th.MsBel[std::size_t(cuspide)];
+            th.Reglages.TransitsVisibles[std::size_t(a)] = true;
+        }
+        th.TrBel[plSud] = Centrer(th.MsBel[2] + 0.7 * Deg);
+        th.TrBel[plPlu] = Centrer(th.PlBel[plSol] + 1 * Deg);
+        th.Reglages.TransitsVisibles[plPlu] = true;
+        th.TrRetro[IndiceRetro(plJup)] = th.TrRetro[IndiceRetro(plSat)] = true;
+        DecalePlanetes(th.Reglages.TransitsVisibles, th.TrBel, th.TrDecal);
+    }
+    if (genre >= 2) {
+        th.Affichage.ProgSec = th.Affichage.ProgSym = true;
+        Stellium(th, th.PsBel, th.Reglages.ProgresVisibles, th.PsDecal, th.PsRetro, 341 * Deg);
+        Stellium(th, th.SyBel, th.Reglages.ProgSymVisibles, th.SyDecal, th.PsRetro, 339 * Deg);
+    }
+    return th;
+}
+
+} // namespace
+
+void DessinTest::marquesDisjointes_data()
+{
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("mode");
+    const std::vector<std::pair<int, const char*>> genres{
+        {0, "stellium natal"}, {1, "transits sur les cuspides"}, {2, "progressions"}, {3, "thème de 1850"},
+        {4, "thème complet"}};
+    for (const auto& [genre, nom] : genres)
+        for (int taille : {400, 560, 800, 1200})
+            QTest::addRow("%s, %d px", nom, taille) << genre << taille << int(mdCanevas);
+    QTest::addRow("progressions, papier") << 2 << 2000 << int(mdImprimanteCouleur);
+    QTest::addRow("thème complet, écran") << 4 << 500 << int(mdEcran);
+}
+
+void DessinTest::marquesDisjointes()
+{
+    QFETCH(int, genre);
+    QFETCH(int, taille);
+    QFETCH(int, mode);
+    StyleTest st;
+    const Theme th = ThemeEncombre(genre);
+    QImage img(taille, taille, QImage::Format_RGB32);
+    QPainter p(&img);
+    DessinerImage(p, taille, taille, TModeDessin(mode), th, st.style, st.et, st.dm);
+    if (mode == mdEcran) {
+        // The picture draws in canvas mode: the screen places labels without painting.
+        ContexteDessin c = st.Contexte(th, mdEcran);
+        DisposerRoue(c, taille, taille, 0);
+        c.p = &p;
+        DessinerRoue(c, th, st.style, st.et, TFmDes{});
+    }
+    p.end();
+
+    std::vector<std::pair<QString, QRect>> marques;
+    st.et.PourChacune([&](const Etiquette& e) {
+        if (e.placee)
+            marques.emplace_back(e.nom, e.boite);
+    });
+    // Every glyph of every drawn ring is there.
+    int glyphes = 0;
+    for (const auto& m : marques)
+        glyphes += m.first.startsWith(QLatin1String("LbDeg")) || m.first.startsWith(QLatin1String("LbRet")) ? 0 : 1;
+    int attendus = 12 + (AvecMaisons(th) ? 12 : 0);
+    auto compter = [&](const AnneauAstres& a) {
+        for (bool v : a.visibles)
+            attendus += v ? 1 : 0;
+    };
+    compter(AnneauNatal(th));
+    if (th.Affichage.Transits)
+        compter(AnneauTransits(th));
+    if (th.Affichage.ProgSec)
+        compter(AnneauProgSec(th));
+    if (th.Affichage.ProgSym)
+        compter(AnneauProgSym(th));
+    QCOMPARE(glyphes, attendus);
+    for (std::size_t i = 0; i < marques.size(); ++i) {
+        QVERIFY2(!marques[i].second.isEmpty(), qPrintable(marques[i].first));
+        for (std::size_t j = i + 1; j < marques.size(); ++j)
+            QVERIFY2(!marques[i].second.intersects(marques[j].second),
+                     qPrintable(QStringLiteral("%1 %2 overlaps %3 %4")
+                                    .arg(marques[i].first)
+                                    .arg(QStringLiteral("(%1,%2 %3x%4)")
+                                             .arg(marques[i].second.x()).arg(marques[i].second.y())
+                                             .arg(marques[i].second.width()).arg(marques[i].second.height()))
+                                    .arg(marques[j].first)
+                                    .arg(QStringLiteral("(%1,%2 %3x%4)")
+                                             .arg(marques[j].second.x()).arg(marques[j].second.y())
+                                             .arg(marques[j].second.width()).arg(marques[j].second.height()))));
+    }
 }
 
 // ---- Aspect lines ----------------------------------------------------------------------------------
