@@ -153,11 +153,7 @@ TGestesGlyphes::TGestesGlyphes(QWidget& fenetre, Theme& th, const TStyleTheme& s
 {
     setObjectName(QStringLiteral("GestesGlyphes"));
     auto item = [this](QMenu* m, const char* nom, const QString& texte, std::function<void()> action) {
-        QAction* a = m->addAction(texte);
-        a->setObjectName(QString::fromLatin1(nom));
-        if (action)
-            connect(a, &QAction::triggered, this, std::move(action));
-        return a;
+        return AjouterItemMenu(m, this, nom, texte, std::move(action));
     };
     pmSymbole_ = new QMenu(&fenetre_);
     pmSymbole_->setObjectName(QStringLiteral("PmSymbole"));

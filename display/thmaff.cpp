@@ -204,11 +204,7 @@ void TFmThmAff::CreerBarre()
 void TFmThmAff::CreerMenus()
 {
     auto item = [this](QMenu* m, const char* nom, const QString& texte, std::function<void()> action) {
-        QAction* a = m->addAction(texte);
-        a->setObjectName(QString::fromLatin1(nom));
-        if (action)
-            connect(a, &QAction::triggered, this, std::move(action));
-        return a;
+        return AjouterItemMenu(m, this, nom, texte, std::move(action));
     };
     auto bascule = [this, item](QMenu* m, const char* nom, const QString& texte, bool AffichageTheme::*couche) {
         QAction* a = item(m, nom, texte, [this, couche] {
