@@ -591,9 +591,8 @@ void TFmDes::AffMaisonsSup(const ContexteDessin& c, bool degres, const ParMaison
 
 void TFmDes::AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double base, double pas, double haut,
                         double bas, ParAstre<Etiquette>& glyphes, std::array<Etiquette, NbRetros>* retros,
-                        int diviseurRetro, ParAstre<Etiquette>* degres, bool avecDegres)
+                        ParAstre<Etiquette>* degres, bool avecDegres)
 {
-    (void)diviseurRetro;
     const int niveauMaxi = NiveauMaxi(a);
     const bool papier = ModeImprimante(c.mode);
     // Every level the ring has room for: those in use, then any further one inside it.
@@ -604,8 +603,8 @@ void TFmDes::AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double b
     ContexteDessin cc = c;
     if (!cc.occupees)
         cc.occupees = &locales;
-    // Bodies in zodiac order from the most crowded end, so that a cluster spreads from
-    // its own start rather than from body order.
+    // Glyphs on their ring's first level go first: they keep their places and the glyphs
+    // that DecalePlanetes stacked beside them move around them.
     std::array<std::size_t, NbAstres> ordre{};
     for (std::size_t i = 0; i < NbAstres; ++i)
         ordre[i] = i;
@@ -719,7 +718,7 @@ void TFmDes::AffAstres(const ContexteDessin& c, bool couleurParSigne,
     }
     const int suivant = transitsVisibles ? d.TransitRaySymbol : d.RayonExtMaxi;
     AffGlyphes(c, a, d.AstreRaySymbol, d.AstreDecalageInc, Haut(suivant, glyphes[0]), ZodiaqueRayExt(d), glyphes,
-               &retros, 3, &degresAstres, degres);
+               &retros, &degresAstres, degres);
 }
 
 void TFmDes::AffTransits(const ContexteDessin& c, bool degres, const AnneauAstres& a, ParAstre<Etiquette>& glyphes,
@@ -727,7 +726,7 @@ void TFmDes::AffTransits(const ContexteDessin& c, bool degres, const AnneauAstre
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.TransitRaySymbol, d.TransitDecalageInc, Haut(d.RayonExtMaxi, glyphes[0]), d.AstreRaySymbol,
-               glyphes, &retros, 3, &degresAstres, degres);
+               glyphes, &retros, &degresAstres, degres);
 }
 
 void TFmDes::AffProgSec(const ContexteDessin& c, const AnneauAstres& a, ParAstre<Etiquette>& glyphes,
@@ -735,14 +734,14 @@ void TFmDes::AffProgSec(const ContexteDessin& c, const AnneauAstres& a, ParAstre
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.ProgSecRaySymbol, d.ProgDecalageInc, Haut(d.AstreRaySymbol, glyphes[0]), ZodiaqueRayExt(d),
-               glyphes, &retros, 4, nullptr, false);
+               glyphes, &retros, nullptr, false);
 }
 
 void TFmDes::AffProgSym(const ContexteDessin& c, const AnneauAstres& a, ParAstre<Etiquette>& glyphes)
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.ProgSymRaySymbol, d.ProgDecalageInc, Haut(d.ZodiaqueRayInt, glyphes[0]),
-               DemiGlyphe(glyphes[0]), glyphes, nullptr, 1, nullptr, false);
+               DemiGlyphe(glyphes[0]), glyphes, nullptr, nullptr, false);
 }
 
 void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstres& a, double pas, double raySymbole,
@@ -750,7 +749,7 @@ void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstr
                           ParAstre<Etiquette>& degresAstres)
 {
     // The caller's radii are the ring: levels step as given.
-    AffGlyphes(c, a, raySymbole, pas, raySymbole + NiveauMaxi(a) * pas, 0.0, glyphes, &retros, 3, &degresAstres,
+    AffGlyphes(c, a, raySymbole, pas, raySymbole + NiveauMaxi(a) * pas, 0.0, glyphes, &retros, &degresAstres,
                degres);
 }
 

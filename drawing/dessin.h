@@ -222,7 +222,7 @@ private:
     static void AffConjonctions(const ContexteDessin& c, const TPlume& plume, double ti, double tj, int r0, int r1);
     static void AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double base, double pas, double haut,
                            double bas, ParAstre<Etiquette>& glyphes, std::array<Etiquette, NbRetros>* retros,
-                           int diviseurRetro, ParAstre<Etiquette>* degres, bool avecDegres);
+                           ParAstre<Etiquette>* degres, bool avecDegres);
 };
 
 // The highest glyph level among the drawn bodies of a ring (negative levels count as 0).
