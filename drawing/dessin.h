@@ -1,8 +1,15 @@
-// drawing/: the chart wheel drawn without any window. TFmDes holds the drawing
-// operations of every chart wheel. They keep no chart and no
+// drawing/: chart wheels drawn without any window. This folder holds TFmDes (here), the
+// wheel in its painting order (roue.h), the drawing styles and glyph labels (style.h),
+// the glyph table (glyphes.h) and the PNG, SVG and PDF exports (exportroue.h); it links
+// QtGui and QtSvg, never QtWidgets. Screen labels are the windows' own widgets: on
+// screen the drawing only records where each label goes.
+//
+// TFmDes holds the drawing operations of every chart wheel. They keep no chart and no
 // state: each call gets the painter, the drawing mode, the dimension set, the scale and
 // centre, the orientation and the arrays of the chart record, and draws one layer. The
-// same code draws into a window, a QImage, a QPrinter or a QSvgGenerator.
+// same code draws into a window, a QImage, a QPrinter or a QSvgGenerator. No two marks
+// overlap: glyph groups are moved along their ring until they cover no mark already
+// placed.
 //
 // Coordinates: modes 0 and 1 are y-down device units (pixels); modes 2 and 3 are the
 // printer's y-up tenths of a millimetre, so the painter of a printed page carries a
