@@ -1,13 +1,13 @@
 // Kelvarinth 3: the desktop program.
 #include "data/dateformats.h"
 #include "data/mdastro.h"
-#include "display/hotetheme.h"
-#include "display/thmnatal.h"
-#include "shell/aide.h"
-#include "shell/demarrage.h"
-#include "shell/etrefenetres.h"
-#include "shell/fmcal.h"
-#include "shell/principale.h"
+#include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmnatal.h"
+#include "shell/cadre/demarrage.h"
+#include "shell/cadre/fenetresenregistrees.h"
+#include "shell/cadre/fmcal.h"
+#include "shell/cadre/principale.h"
+#include "widgets/aide.h"
 
 #include <QPointer>
 

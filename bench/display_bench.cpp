@@ -3,11 +3,11 @@
 // well inside the fastest animation tick of 10 ms.
 #include "calc/timeangles.h"
 #include "chart/derives.h"
-#include "chart/pipeline.h"
 #include "chart/mobiles.h"
+#include "chart/pipeline.h"
+#include "display/fenetres/thmnatal.h"
 #include "drawing/roue.h"
 #include "drawing/style.h"
-#include "display/thmnatal.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 

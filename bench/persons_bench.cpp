@@ -10,8 +10,8 @@
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 #include "settings/nomsreglages.h"
-#include "shell/etre.h"
-#include "shell/lieux.h"
+#include "shell/etres/etre.h"
+#include "shell/lieux/lieux.h"
 
 #include <QApplication>
 #include <QDir>

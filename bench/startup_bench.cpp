@@ -13,8 +13,8 @@
 #include "settings/journal.h"
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
-#include "shell/demarrage.h"
-#include "shell/principale.h"
+#include "shell/cadre/demarrage.h"
+#include "shell/cadre/principale.h"
 
 #include <QApplication>
 #include <QDir>

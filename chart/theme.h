@@ -5,8 +5,8 @@
 
 #include "calc/enums.h"
 #include "calc/positions.h"
-#include "chart/rapport.h"
 #include "chart/parametres.h"
+#include "chart/rapport.h"
 
 #include <array>
 #include <cstdint>

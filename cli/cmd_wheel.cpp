@@ -1,7 +1,7 @@
 // kelvarinth-cli wheel: the natal wheel of an instant and a place written to a PNG, SVG or
 // PDF file, drawn without a window by the chart window's own drawing code.
-#include "command.h"
 #include "chart_json.h"
+#include "command.h"
 
 #include "calc/timeangles.h"
 #include "chart/derives.h"

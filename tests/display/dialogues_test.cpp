@@ -3,11 +3,11 @@
 #include "aidesaffichage.h"
 
 #include "data/dateformats.h"
-#include "display/dateretrodirect.h"
-#include "display/ecartangulaire.h"
-#include "display/ecartdates.h"
+#include "display/dialogues/dateretrodirect.h"
+#include "display/dialogues/ecartangulaire.h"
+#include "display/dialogues/ecartdates.h"
+#include "display/fenetres/hotetheme.h"
 #include "drawing/glyphes.h"
-#include "display/hotetheme.h"
 
 #include <QAction>
 #include <QLabel>

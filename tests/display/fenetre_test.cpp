@@ -4,13 +4,14 @@
 #include "aidesaffichage.h"
 
 #include "data/dateformats.h"
-#include "display/dateretrodirect.h"
-#include "display/ecartangulaire.h"
-#include "display/ecartdates.h"
+#include "display/dialogues/dateretrodirect.h"
+#include "display/dialogues/ecartangulaire.h"
+#include "display/dialogues/ecartdates.h"
+#include "display/dialogues/position.h"
+#include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmnatal.h"
 #include "drawing/glyphes.h"
-#include "display/hotetheme.h"
-#include "display/position.h"
-#include "display/thmnatal.h"
+#include "widgets/dialogues.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,7 +64,7 @@ public:
 struct Dialogues {
     Dialogues()
     {
-        DefinirAfficheurDialogue([this](QDialog& d) {
+        DefinirExecuteurDialogue([this](QDialog& d) {
             noms.push_back(d.objectName());
             if (auto* e = qobject_cast<TFmEcartAngulaire*>(&d))
                 ecart = {e->TexteEcart(), e->TexteFleche(), e->SigneSource(), e->SigneCible(), e->PositionSource(),
@@ -80,9 +81,10 @@ struct Dialogues {
             }
             if (auto* e = qobject_cast<TFmPosition*>(&d))
                 position = {e->TexteNom(), e->TextePosition(), e->TexteSigne()};
+            return 0;
         });
     }
-    ~Dialogues() { DefinirAfficheurDialogue({}); }
+    ~Dialogues() { DefinirExecuteurDialogue({}); }
     QStringList noms;
     QStringList ecart, position;
     double date = 0.0;
@@ -227,7 +229,7 @@ void FenetreTest::vitesses()
     QFETCH(int, vitesse);
     Fenetre w(hote_.get());
     w.DemarrerArriere();
-    w.setProperty("vitesse", vitesse);
+    w.DefinirVitesseAnimation(vitesse);
     QTEST(w.Intervalle(), "intervalle");
     QFETCH(double, minutes);
     QVERIFY(std::abs(w.Pas() * 1440.0 + minutes) < 1e-6);  // backward keeps its sign
@@ -238,23 +240,23 @@ void FenetreTest::sensDepuisLaBarreOutils()
 {
     Fenetre w(hote_.get());
     // The tool bar offers the buttons only while a moving ring is drawn.
-    QVERIFY(w.property("sens").isValid());
-    QCOMPARE(w.property("sens").toInt(), 0);
-    w.setProperty("vitesse", 60);
-    w.setProperty("sens", -1);
+    QVERIFY(w.ReglageAnimation().has_value());
+    QCOMPARE(w.ReglageAnimation()->sens, 0);
+    w.DefinirVitesseAnimation(60);
+    w.DefinirSensAnimation(-1);
     QVERIFY(w.EnMouvement());
     QCOMPARE(w.EtatAnimation(), 2);
     QVERIFY(Minuterie(w)->isActive());
     // Forward while moving backward only turns the step round.
-    w.setProperty("sens", 1);
+    w.DefinirSensAnimation(1);
     QCOMPARE(w.EtatAnimation(), 1);
     QVERIFY(Minuterie(w)->isActive());
     QVERIFY(w.Pas() > 0);
-    QCOMPARE(w.property("sens").toInt(), 1);
+    QCOMPARE(w.ReglageAnimation()->sens, 1);
     const double avant = w.ThemeAffiche().DateTravail;
     w.TmMvtTimer();
     QVERIFY(std::abs((w.ThemeAffiche().DateTravail - avant) * 1440.0 - 110.0) < 1e-6);
-    w.setProperty("sens", 0);
+    w.DefinirSensAnimation(0);
     QVERIFY(!w.EnMouvement());
     QVERIFY(!Minuterie(w)->isActive());
     QVERIFY(hote_->barreOutils > 0);
@@ -264,7 +266,7 @@ void FenetreTest::sensDepuisLaBarreOutils()
     w.MettreAJour();
     w.DemarrerAvant();
     QVERIFY(!w.EnMouvement());
-    QVERIFY(!w.property("sens").isValid());
+    QVERIFY(!w.ReglageAnimation().has_value());
 }
 
 void FenetreTest::animationBornee_data()
@@ -282,8 +284,8 @@ void FenetreTest::animationBornee()
     QFETCH(int, sens);
     Fenetre w(hote_.get());
     w.SynchroniserDate(depart);
-    w.setProperty("vitesse", 300);  // 22 days a tick
-    w.setProperty("sens", sens);
+    w.DefinirVitesseAnimation(300);  // 22 days a tick
+    w.DefinirSensAnimation(sens);
     for (int i = 0; i < 10 && w.EnMouvement(); ++i)
         w.TmMvtTimer();
     QVERIFY(!w.EnMouvement());
@@ -486,10 +488,10 @@ void FenetreTest::menuRadix()
     QVERIFY(!w.ThemeAffiche().Affichage.Transits);
     w.PreparerMenuRadix();
     QVERIFY(!Action(m, "MniAspTransitsVisibles")->isEnabled());
-    QVERIFY(w.property("sens").isValid());
+    QVERIFY(w.ReglageAnimation().has_value());
     Action(m, "MniProSecVisibles")->trigger();
     Action(m, "MniProSymVisibles")->trigger();
-    QVERIFY(!w.property("sens").isValid());
+    QVERIFY(!w.ReglageAnimation().has_value());
     const int numero = w.NumAffichage();
     Action(m, "MniAspectsVisibles")->trigger();
     QVERIFY(!w.ThemeAffiche().Affichage.AspectsNatal);
@@ -718,7 +720,7 @@ void FenetreTest::occupee()
     w.show();
     Dialogues d;
     w.DefinirOccupee(true);
-    QVERIFY(w.property("occupee").toBool());
+    QVERIFY(w.Occupee());
     // Glyph gestures wait for the search to end.
     w.DeposerEtiquette(w.Etiquette(QStringLiteral("LbSol")), w.Etiquette(QStringLiteral("LbLun")), false);
     w.ChercherRetrogradation(w.Etiquette(QStringLiteral("LbTraMer")));

@@ -4,9 +4,9 @@
 // paper coordinates, charts without houses and pictures without room.
 #include "aidesaffichage.h"
 
+#include "chart/decale.h"
 #include "drawing/exportroue.h"
 #include "drawing/glyphes.h"
-#include "chart/decale.h"
 #include "drawing/roue.h"
 
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "settings/fmreg.h"
 #include "settings/nomsreglages.h"
 #include "settings/reglagesgeneraux.h"
-#include "shell/fmcal.h"
-#include "shell/instance.h"
-#include "shell/langue.h"
-#include "shell/principale.h"
+#include "shell/cadre/fmcal.h"
+#include "shell/cadre/instance.h"
+#include "shell/cadre/langue.h"
+#include "shell/cadre/principale.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 #include "settings/messages.h"
-#include "shell/aide.h"
-#include "shell/demarrage.h"
+#include "shell/cadre/demarrage.h"
+#include "widgets/aide.h"
 
 #include <QDir>
 #include <QFile>

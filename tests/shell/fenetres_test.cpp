@@ -6,14 +6,14 @@
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 #include "settings/nomsreglages.h"
-#include "shell/calculette.h"
-#include "shell/dates.h"
-#include "shell/fmcal.h"
-#include "shell/journalvue.h"
-#include "shell/langue.h"
-#include "shell/mail.h"
-#include "shell/rapport.h"
-#include "shell/splash.h"
+#include "shell/cadre/fmcal.h"
+#include "shell/cadre/langue.h"
+#include "shell/cadre/splash.h"
+#include "shell/outils/calculette.h"
+#include "shell/outils/dates.h"
+#include "shell/outils/journalvue.h"
+#include "shell/outils/mail.h"
+#include "shell/outils/rapportprobleme.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

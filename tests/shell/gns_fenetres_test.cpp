@@ -11,10 +11,10 @@
 #include "data/gnslecteur.h"
 #include "data/mdastro.h"
 #include "settings/nomsreglages.h"
-#include "shell/etrefenetres.h"
-#include "shell/importlieugns.h"
-#include "shell/majbasegns.h"
-#include "shell/principale.h"
+#include "shell/cadre/fenetresenregistrees.h"
+#include "shell/cadre/principale.h"
+#include "shell/gns/importlieugns.h"
+#include "shell/gns/majbasegns.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
 #include "settings/nomsreglages.h"
-#include "shell/etrecommun.h"
-#include "shell/lieux.h"
-#include "shell/rechercheapprofondie.h"
+#include "shell/commun/saisie.h"
+#include "shell/lieux/lieux.h"
+#include "shell/lieux/rechercheapprofondie.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -7,12 +7,13 @@
 #include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
-#include "shell/etrecommun.h"
-#include "shell/fuseaux.h"
-#include "shell/pays.h"
-#include "shell/payshrecorrectif.h"
-#include "shell/rechercheapprofondie.h"
-#include "shell/selcodegns.h"
+#include "shell/commun/saisie.h"
+#include "shell/gns/selcodegns.h"
+#include "shell/lieux/fuseaux.h"
+#include "shell/lieux/pays.h"
+#include "shell/lieux/payshrecorrectif.h"
+#include "shell/lieux/rechercheapprofondie.h"
+#include "widgets/dialogues.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,12 +8,13 @@
 #include "settings/fmreg.h"
 #include "settings/nomsreglages.h"
 #include "settings/reglagesgeneraux.h"
-#include "shell/aide.h"
-#include "shell/dates.h"
-#include "shell/fmcal.h"
-#include "shell/listeetres.h"
-#include "shell/minuterie.h"
-#include "shell/principale.h"
+#include "shell/cadre/fmcal.h"
+#include "shell/cadre/minuterie.h"
+#include "shell/cadre/principale.h"
+#include "widgets/fenetreenfant.h"
+#include "shell/etres/listeetres.h"
+#include "shell/outils/dates.h"
+#include "widgets/aide.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,19 +41,44 @@ using namespace kelvarinth;
 using namespace kelvarinth::test;
 
 // A child window offering the commands and properties the main window looks for.
-class FenetreFactice : public QWidget {
+// A child window whose answers are the dynamic properties a test gives it ("typeTheme",
+// "graphique", "resultat", "deuxThemes", "occupee", "zoom", "sens", "vitesse"); it offers
+// every command and counts the updates and prints.
+class FenetreFactice : public QWidget, public FenetreEnfant {
     Q_OBJECT
 public:
     int misesAJour = 0;
     int impressions = 0;
-public slots:
-    void MettreAJour() { ++misesAJour; }
-    void Imprimer() { ++impressions; }
-    void CopieEcran() {}
-    void ExporterMetafile() {}
-    void ExporterPositionsExcel() {}
-    void ExporterResultatsExcel() {}
-    void ExporterResultatsTexte() {}
+
+    int TypeTheme() const override { return Valeur("typeTheme").value_or(-1); }
+    bool Graphique() const override { return property("graphique").toBool(); }
+    bool Resultat() const override { return property("resultat").toBool(); }
+    bool DeuxThemes() const override { return property("deuxThemes").toBool(); }
+    bool Occupee() const override { return property("occupee").toBool(); }
+    bool Offre(CommandeEnfant) const override { return true; }
+    void Executer(CommandeEnfant c) override
+    {
+        misesAJour += c == CommandeEnfant::MettreAJour;
+        impressions += c == CommandeEnfant::Imprimer;
+    }
+    std::optional<int> ZoomEnfant() const override { return Valeur("zoom"); }
+    void DefinirZoomEnfant(int zoom) override { setProperty("zoom", zoom); }
+    std::optional<AnimationEnfant> ReglageAnimation() const override
+    {
+        const std::optional<int> sens = Valeur("sens");
+        if (!sens)
+            return std::nullopt;
+        return AnimationEnfant{*sens, Valeur("vitesse").value_or(1)};
+    }
+    void DefinirSensAnimation(int sens) override { setProperty("sens", sens); }
+    void DefinirVitesseAnimation(int vitesse) override { setProperty("vitesse", vitesse); }
+
+private:
+    std::optional<int> Valeur(const char* nom) const
+    {
+        const QVariant v = property(nom);
+        return v.isValid() ? std::optional<int>(v.toInt()) : std::nullopt;
+    }
 };
 
 namespace {
@@ -732,7 +758,7 @@ void PrincipaleTest::aideSansNavigateur()
 {
     DefinirOuvreurUrl([](const QUrl&) { return false; });
     fm_->Commande(QStringLiteral("MniAfficherAide"))->trigger();
-    const QString page = QDir::toNativeSeparators(UrlAide(ContexteSommaireAide).toLocalFile());
+    const QString page = QDir::toNativeSeparators(UrlAide(AideSommaire).toLocalFile());
     QVERIFY(QFile::exists(page));
     QVERIFY2(env_->boites.Contient(TypeMessage::Information, page), qPrintable(env_->boites.boites.value(0).second));
     QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucun navigateur")));
@@ -766,7 +792,7 @@ void PrincipaleTest::ouvreurSelonSonStatut()
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QList<bool> issues;
-    QCOMPARE(OuvrirAvec(programme, UrlAide(ContexteSommaireAide), [&](bool o) { issues << o; }), demarre);
+    QCOMPARE(OuvrirAvec(programme, UrlAide(AideSommaire), [&](bool o) { issues << o; }), demarre);
     QTRY_COMPARE(issues, QList<bool>{ouvert});
 }
 

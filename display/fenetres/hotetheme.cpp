@@ -1,0 +1,73 @@
+#include "display/fenetres/hotetheme.h"
+
+#include "calc/timeangles.h"
+#include "settings/fmreg.h"
+
+namespace kelvarinth {
+
+namespace {
+
+const ReglageReel& Memo(int k)
+{
+    switch (k) {
+    case 1: return reg::DateGamma;
+    case 2: return reg::DateOmega;
+    default: return reg::DateAlpha;
+    }
+}
+
+} // namespace
+
+HoteTheme::~HoteTheme() = default;
+
+double HoteTheme::DateReference() const
+{
+    return MaintenantTU();
+}
+
+bool HoteTheme::SourceEstHorloge() const
+{
+    return true;
+}
+
+double HoteTheme::DateMemo(int k) const
+{
+    return TFmReg().Lire(Memo(k));
+}
+
+void HoteTheme::DefinirDateMemo(int k, double dateHeure)
+{
+    TFmReg().Ecrire(Memo(k), dateHeure);
+}
+
+bool HoteTheme::SynchronisationAutomatique() const
+{
+    return TFmReg().Lire(reg::MajSynchroAuto);
+}
+
+bool HoteTheme::AjouterEvenement(int, double, const QString&)
+{
+    return false;
+}
+
+bool HoteTheme::OuvrirAide(int)
+{
+    return false;
+}
+
+HoteTheme& HoteAutonome()
+{
+    static HoteTheme hote;
+    return hote;
+}
+
+QString NomDateMemo(int k)
+{
+    switch (k) {
+    case 1: return QStringLiteral("Gamma");
+    case 2: return QStringLiteral("Oméga");
+    default: return QStringLiteral("Alpha");
+    }
+}
+
+} // namespace kelvarinth

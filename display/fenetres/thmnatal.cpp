@@ -1,0 +1,87 @@
+#include "display/fenetres/thmnatal.h"
+
+#include "calc/timeangles.h"
+#include "chart/derives.h"
+#include "data/calcfields.h"
+#include "data/dateformats.h"
+#include "data/records.h"
+#include "display/fenetres/hotetheme.h"
+#include "settings/chartsettings.h"
+
+namespace kelvarinth {
+
+namespace {
+
+CoordonneesLieu LieuEtre(const QString& lat, bool nord, const QString& lon, bool est, const QString& pays,
+                     const QString& ville)
+{
+    CoordonneesLieu c;
+    c.Latitude = lat.toStdString();
+    c.LatNord = nord;
+    c.Longitude = lon.toStdString();
+    c.LongEst = est;
+    c.Pays = pays.toStdString();
+    c.Ville = ville.toStdString();
+    return c;
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+PersonneTheme PersonneDepuisEtre(const Etre& e)
+{
+    PersonneTheme p;
+    p.IdEtre = e.IdEtre;
+    p.Nom = e.Nom.toStdString();
+    p.Prenom = e.Prenom.toStdString();
+    p.Pseudo = e.Pseudo.toStdString();
+    p.Sexe = e.Sexe.toStdString();
+    p.TpsUniversel = DateHeureDepuis(e.TpsUniversel);
+    p.TpsLegalConnu = e.TpsLegal.isValid();
+    p.TpsLegal = p.TpsLegalConnu ? DateHeureDepuis(e.TpsLegal) : 0.0;
+    p.SiecleNatal = e.JourJulien ? (*e.JourJulien - JJ2000) / 36525.0 : DateHeureVersT(p.TpsUniversel);
+    p.Natal = LieuEtre(e.NatLatitude, e.NatLatNord, e.NatLongitude, e.NatLongEst, e.NatPays, e.NatVille);
+    p.Residence = LieuEtre(e.RevLatitude, e.RevLatNord, e.RevLongitude, e.RevLongEst, e.RevPays, e.RevVille);
+    return p;
+}
+
+QString NomAffiche(const PersonneTheme& p)
+{
+    return CapitaliseNom(PreNomPsd(Q(p.Prenom), Q(p.Nom), Q(p.Pseudo)));
+}
+
+QString TexteNaissance(const PersonneTheme& p)
+{
+    QString t;
+    if (p.TpsLegalConnu)
+        t = TexteDateHeure(QDateTimeDepuis(p.TpsLegal)) + QLatin1Char(' ');
+    t += QLatin1Char('(') + TexteDateHeure(QDateTimeDepuis(p.TpsUniversel)) + QStringLiteral(")  ");
+    try {
+        t += Q(TexteLatitudeCompactee(p.Natal.Latitude, p.Natal.LatNord)) + QLatin1Char(' ') +
+             Q(TexteLongitudeCompactee(p.Natal.Longitude, p.Natal.LongEst));
+    } catch (const std::exception&) {
+        // A place the database could not read shows as stored.
+        t += Q(p.Natal.Latitude) + QLatin1Char(' ') + Q(p.Natal.Longitude);
+    }
+    return t;
+}
+
+TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent) : TFmThmAff(hote, parent)
+{
+    setObjectName(QStringLiteral("FmThmNatal"));
+    HoteTheme& h = hote ? *hote : HoteAutonome();
+    const SourceReglagesReg source;
+    th_.Reglages = LireParametresTheme(source, 0);
+    th_.Affichage = LireAffichageNatal(source);
+    InitThemeNatal(th_, etre, h.DateReference());
+    const QString nom = NomAffiche(etre);
+    setWindowTitle(QStringLiteral("Th. Natal") + QLatin1Char(' ') + QStringLiteral("de") + QLatin1Char(' ') + nom);
+    DefinirTextesBarre(QStringLiteral("Natal"), TexteAge(AgeTravail()), QString(), TexteNaissance(etre));
+    Initialiser();
+}
+
+} // namespace kelvarinth

@@ -1,0 +1,15 @@
+// Registers the person, place, country and zone windows with the main window's
+// commands ("&Ouvrir...", "&Nouvelles...", "Thème &horaire...", "&Classification...").
+#pragma once
+
+namespace kelvarinth {
+
+class TFmPrincipale;
+
+void EnregistrerFenetresEtres(TFmPrincipale& principale);
+// "&Pays..." and "&Fuseaux..." (shell/lieux/fenetreslieux.cpp).
+void EnregistrerFenetresPays(TFmPrincipale& principale);
+// The GNS atlas update and the GNS file import (shell/gns/fenetresgns.cpp).
+void EnregistrerFenetresGns(TFmPrincipale& principale);
+
+} // namespace kelvarinth

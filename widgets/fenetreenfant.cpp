@@ -1,0 +1,17 @@
+#include "widgets/fenetreenfant.h"
+
+#include <QWidget>
+
+namespace kelvarinth {
+
+FenetreEnfant* InterfaceEnfant(QWidget* w)
+{
+    return dynamic_cast<FenetreEnfant*>(w);
+}
+
+const FenetreEnfant* InterfaceEnfant(const QWidget* w)
+{
+    return dynamic_cast<const FenetreEnfant*>(w);
+}
+
+} // namespace kelvarinth
