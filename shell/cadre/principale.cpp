@@ -42,9 +42,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPen>
-#include <QSet>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSet>
 #include <QSlider>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -748,8 +748,9 @@ bool TFmPrincipale::ThemePossible(const QString& nom)
     if (!e || HorodatageRenseigne(e->TpsUniversel))
         return true;
     const auto p = PersonneCourante();
-    MessageJournal(TexteThemeSansTempsUniversel(p ? p->nom : QString::number(idEtreCourant_)),
-                   TypeMessage::Avertissement, BoutonsMessage::Ok);
+    const QString nomPersonne =
+        p && !p->nom.trimmed().isEmpty() ? p->nom : QStringLiteral("N° %1").arg(idEtreCourant_);
+    MessageJournal(TexteThemeSansTempsUniversel(nomPersonne), TypeMessage::Avertissement, BoutonsMessage::Ok);
     return false;
 }
 
