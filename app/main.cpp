@@ -54,8 +54,6 @@ public:
         astro.AjouteEvenement(ev);
         return true;
     }
-    bool PeutOuvrirAide() const override { return true; }
-    bool OuvrirAide(int contexte) override { return kelvarinth::OuvrirAide(contexte); }
 
 private:
     QPointer<TFmPrincipale> p_;

@@ -1,6 +1,7 @@
 #include "display/dialogues/ecartangulaire.h"
 
-#include "display/fenetres/hotetheme.h"
+#include "widgets/aide.h"
+#include "widgets/dialogues.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@ namespace kelvarinth {
 
 namespace {
 
-constexpr int ContexteAide = 124;
 constexpr int TailleGlyphe = 40;
 constexpr int TailleSigne = 28;
 
@@ -20,25 +20,15 @@ constexpr int TailleSigne = 28;
 
 TFmEcartAngulaire::TFmEcartAngulaire(const QColor& fond, const Point& source, const Point& cible,
                                      const QString& ecart, const QString& familleSignes, const QString& fleche,
-                                     HoteTheme& hote, QWidget* parent)
+                                     QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FmEcartAngulaire"));
     setWindowTitle(QStringLiteral("Ecart angulaire"));
-    setProperty("contexteAide", ContexteAide);
 
-    auto* aide = new QPushButton(QStringLiteral("Aide"), this);
-    aide->setObjectName(QStringLiteral("BtnAide"));
-    aide->setEnabled(hote.PeutOuvrirAide());
-    connect(aide, &QPushButton::clicked, this, [&hote] { hote.OuvrirAide(ContexteAide); });
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("BtnFermer"));
-    fermer->setDefault(true);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
-    auto* boutons = new QHBoxLayout;
-    boutons->addWidget(aide);
-    boutons->addStretch();
-    boutons->addWidget(fermer);
+    QHBoxLayout* boutons = BarreAideFermer(this, AideEcartAngulaire);
+    // Return closes the result.
+    findChild<QPushButton*>(QStringLiteral("BtnFermer"))->setDefault(true);
 
     lbSource_ = CreerPanneauGlyphe(source.glyphe, fond, TailleGlyphe, QStringLiteral("LbSource"), this);
     lbCible_ = CreerPanneauGlyphe(cible.glyphe, fond, TailleGlyphe, QStringLiteral("LbCible"), this);

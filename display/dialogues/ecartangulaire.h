@@ -12,7 +12,6 @@ class QPushButton;
 
 namespace kelvarinth {
 
-class HoteTheme;
 
 class TFmEcartAngulaire : public QDialog {
     Q_OBJECT
@@ -24,8 +23,7 @@ public:
     };
     // `fleche`: the arrow text; empty keeps the placeholder "...".
     TFmEcartAngulaire(const QColor& fond, const Point& source, const Point& cible, const QString& ecart,
-                      const QString& familleSignes, const QString& fleche, HoteTheme& hote,
-                      QWidget* parent = nullptr);
+                      const QString& familleSignes, const QString& fleche, QWidget* parent = nullptr);
 
     QString TexteEcart() const;
     QString TexteFleche() const;

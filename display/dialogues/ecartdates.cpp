@@ -1,6 +1,8 @@
 #include "display/dialogues/ecartdates.h"
 
 #include "display/fenetres/hotetheme.h"
+#include "widgets/aide.h"
+#include "widgets/dialogues.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,7 +14,6 @@ namespace kelvarinth {
 
 namespace {
 
-constexpr int ContexteAide = 117;
 constexpr int TailleGlyphe = 40;
 
 } // namespace
@@ -24,20 +25,10 @@ TFmEcartDates::TFmEcartDates(const QColor& fond, const GlypheDialogue& source, c
 {
     setObjectName(QStringLiteral("FmEcartDates"));
     setWindowTitle(QStringLiteral("Date de passage"));
-    setProperty("contexteAide", ContexteAide);
 
-    auto* aide = new QPushButton(QStringLiteral("Aide"), this);
-    aide->setObjectName(QStringLiteral("BtnAide"));
-    aide->setEnabled(hote.PeutOuvrirAide());
-    connect(aide, &QPushButton::clicked, this, [&hote] { hote.OuvrirAide(ContexteAide); });
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
-    fermer->setObjectName(QStringLiteral("BtnFermer"));
-    fermer->setDefault(true);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
-    auto* boutons = new QHBoxLayout;
-    boutons->addWidget(aide);
-    boutons->addStretch();
-    boutons->addWidget(fermer);
+    QHBoxLayout* boutons = BarreAideFermer(this, AideEcartDates);
+    // Return closes the result.
+    findChild<QPushButton*>(QStringLiteral("BtnFermer"))->setDefault(true);
 
     auto* titreEcart = new QLabel(QStringLiteral("Ecart actuel :"), this);
     titreEcart->setObjectName(QStringLiteral("LbTitreEcart"));

@@ -327,7 +327,7 @@ void TGestesGlyphes::DeposerEtiquette(TSybLabel* source, TSybLabel* cible, bool 
             return p;
         };
         TFmEcartAngulaire d(style_.Fond, point(source, ps), point(cible, t), ecart,
-                            QString::fromLatin1(PoliceSymboles), TexteFleche(ps, t), hote_, &fenetre_);
+                            QString::fromLatin1(PoliceSymboles), TexteFleche(ps, t), &fenetre_);
         ExecuterDialogue(d);
         return;
     }

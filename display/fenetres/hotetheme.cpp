@@ -50,11 +50,6 @@ bool HoteTheme::AjouterEvenement(int, double, const QString&)
     return false;
 }
 
-bool HoteTheme::OuvrirAide(int)
-{
-    return false;
-}
-
 HoteTheme& HoteAutonome()
 {
     static HoteTheme hote;

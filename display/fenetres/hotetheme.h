@@ -33,9 +33,6 @@ public:
     virtual bool PeutAjouterEvenement() const { return false; }
     virtual bool AjouterEvenement(int idEtre, double dateHeure, const QString& texte);
 
-    // Opens a help topic; false when there is no help.
-    virtual bool PeutOuvrirAide() const { return false; }
-    virtual bool OuvrirAide(int contexte);
 };
 
 // The stand-alone host (no main window).

@@ -134,11 +134,9 @@ void DialoguesTest::station()
 
 void DialoguesTest::ecartSansSignes()
 {
-    HoteMemos hote;
     TFmEcartAngulaire::Point a{Glyphe(plSol), QString(), QString()};
     TFmEcartAngulaire::Point b{Glyphe(plLun), QString(), QString()};
-    TFmEcartAngulaire vide(Qt::black, a, b, QStringLiteral("045°00'"), QString::fromLatin1(PoliceSymboles), QString(),
-                           hote);
+    TFmEcartAngulaire vide(Qt::black, a, b, QStringLiteral("045°00'"), QString::fromLatin1(PoliceSymboles), QString());
     QCOMPARE(vide.windowTitle(), QStringLiteral("Ecart angulaire"));
     QCOMPARE(vide.SigneSource(), QString());
     QCOMPARE(vide.SigneCible(), QString());
@@ -147,7 +145,7 @@ void DialoguesTest::ecartSansSignes()
     a.position = QStringLiteral("26°41'");
     b.signe = SymboleSigne(sgCan);
     TFmEcartAngulaire plein(Qt::black, a, b, QStringLiteral("045°00'"), QString::fromLatin1(PoliceSymboles),
-                            QStringLiteral("----->"), hote);
+                            QStringLiteral("----->"));
     QCOMPARE(plein.SigneSource(), SymboleSigne(sgTau));
     QCOMPARE(plein.PositionSource(), QStringLiteral("26°41'"));
     QCOMPARE(plein.SigneCible(), SymboleSigne(sgCan));
