@@ -428,6 +428,19 @@ std::string TexteDeg2(double x)
     return Pad(Decompose(x).degres, 2) + "°";
 }
 
+std::string TexteDegresMinutes(double degres, int largeur)
+{
+    const double minutes = std::floor(std::fabs(degres) * 60.0 + 1e-6);
+    if (!std::isfinite(minutes))
+        return "???";
+    const auto m = static_cast<long long>(minutes);
+    std::string t = Pad(m / 60, largeur);
+    t += "°";
+    t += Pad2(static_cast<int>(m % 60));
+    t += '\'';
+    return t;
+}
+
 std::string TexteLongSigne(double x)
 {
     const Sexagesimal s = Decompose(x);

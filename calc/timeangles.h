@@ -117,6 +117,9 @@ std::string TexteLatitude(double x);            // "48°52' N" / "33°55' S"
 std::string TexteLongSecondes(double x);        // "012°30'15\""
 std::string TexteCourtSecondes(double x);       // "12°30'15\""
 std::string TexteSigneSecondes(double x);       // " 12°30'15\"" or "-12°30'15\""
+// Input in decimal degrees, sign dropped: "045°07'" with `largeur` digits of degrees; whole
+// minutes, a millionth of a minute short counting as the minute (no "60'").
+std::string TexteDegresMinutes(double degres, int largeur = 3);
 std::string TexteLatitudeCompactee(std::string_view chiffres, bool nord,
                                    std::string_view motNord = "Nord",
                                    std::string_view motSud = "Sud");

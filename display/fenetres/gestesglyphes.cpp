@@ -41,10 +41,7 @@ QString TexteMessage(const std::exception_ptr& e)
 // "045°07'": the distance in three-digit degrees and two-digit minutes.
 QString TexteEcart(double radians)
 {
-    const long minutes = long(std::floor(Degres(std::fabs(radians)) * 60.0 + 1e-6));
-    return QStringLiteral("%1°%2'")
-        .arg(minutes / 60, 3, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromStdString(TexteDegresMinutes(Degres(radians)));
 }
 
 QString TexteFleche(double source, double cible)

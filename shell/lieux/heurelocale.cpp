@@ -1,5 +1,6 @@
 #include "shell/lieux/heurelocale.h"
 
+#include "calc/timeangles.h"
 #include "data/dateformats.h"
 #include "shell/commun/saisie.h"
 #include "widgets/dialogues.h"
@@ -46,14 +47,9 @@ TFmHeureLocaleTU::TFmHeureLocaleTU(const ConversionTU& c, QWidget* parent) : QDi
     auto* local = libelle("LblHeureLocale", TexteDateHeureLong(QDateTimeDepuisSecondes(c.legal)));
     local->setToolTip(QStringLiteral("Date heure locale"));
     f->addRow(QStringLiteral("Heure locale natale :"), local);
-    const double a = std::abs(longitude);
-    const int deg = static_cast<int>(a);
-    const int min = static_cast<int>(std::lround((a - deg) * 60.0));
     f->addRow(QStringLiteral("Longitude :"),
-              libelle("LblLongitude", QStringLiteral("%1°%2' %3")
-                                          .arg(deg, 3, 10, QLatin1Char('0'))
-                                          .arg(min, 2, 10, QLatin1Char('0'))
-                                          .arg(longitude >= 0 ? QStringLiteral("EST") : QStringLiteral("OUEST"))));
+              libelle("LblLongitude", QString::fromStdString(TexteDegresMinutes(longitude)) +
+                                          (longitude >= 0 ? QStringLiteral(" EST") : QStringLiteral(" OUEST"))));
     lblDecalage_ = libelle("LblDecalage", (decalage >= 0 ? QStringLiteral("+ ") : QStringLiteral("- ")) + Duree(decalage));
     lblDecalage_->setToolTip(QStringLiteral("Décalage horaire entre le lieu et Greenwich 0°"));
     f->addRow(QStringLiteral("Décalage / TU :"), lblDecalage_);

@@ -339,6 +339,29 @@ TEST(TextesAngles, RetroEtCoordonneesCompactees)
     EXPECT_EQ(TexteLongitudeCompactee("17330", true, "E", "W"), "173°30' E");
 }
 
+TEST(TextesAngles, DegresEtMinutesDecimaux)
+{
+    // Decimal degrees to "DDD°MM'": whole minutes, never "60'", sign dropped.
+    struct Cas {
+        double degres;
+        int largeur;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {0.0, 3, "000°00'"},
+        {2.0 + 20.0 / 60.0, 3, "002°20'"},          // a packed longitude read back
+        {-(2.0 + 20.0 / 60.0), 3, "002°20'"},
+        {2.0 + 59.9999999 / 60.0, 3, "003°00'"},     // a hair short of the next degree
+        {2.0 + 59.99 / 60.0, 3, "002°59'"},          // a hundredth of a minute short: truncated
+        {179.999, 3, "179°59'"},
+        {120.0 + 3.5 / 60.0, 3, "120°03'"},
+        {48.0 + 52.0 / 60.0, 2, "48°52'"},
+        {359.0 + 59.0 / 60.0, 3, "359°59'"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(TexteDegresMinutes(c.degres, c.largeur), c.attendu) << c.degres;
+}
+
 TEST(TextesAngles, ChaqueMinuteEtSecondeTelleQuelle)
 {
     // Every D.MMSS value shows the minute and second it is written with.
