@@ -1,5 +1,7 @@
 #include "shell/aide.h"
 
+#include "data/dossiers.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -89,7 +91,7 @@ OuvreurUrl& Ouvreur()
 
 QString DossierAide()
 {
-    const QString aCote = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    const QString aCote = QDir(DossierDonneesProgramme()).filePath(QStringLiteral("help"));
     if (QFileInfo(aCote).isDir())
         return aCote;
     return QStringLiteral(KELVARINTH_AIDE_SOURCE);
