@@ -54,8 +54,8 @@ std::string Nombre(double v)
 
 // Runs `travail` on one database; a failure names that database and its file, so the
 // user knows which one to repair or move aside.
-template <typename F>
-auto DansBase(const char* quelle, const QString& fichier, F&& travail) -> decltype(travail())
+template <typename Fichier, typename F>
+auto DansBase(const char* quelle, Fichier&& fichier, F&& travail) -> decltype(travail())
 {
     try {
         return travail();
@@ -67,7 +67,8 @@ auto DansBase(const char* quelle, const QString& fichier, F&& travail) -> declty
         for (char& c : raison)
             if (c == '\n' || c == '\r' || c == '\t')
                 c = ' ';
-        throw std::runtime_error(std::string(quelle) + " « " + fichier.toStdString() + " » inutilisable : " + raison);
+        // The file is asked for only now: the data module knows it once started.
+        throw std::runtime_error(std::string(quelle) + " « " + fichier().toStdString() + " » inutilisable : " + raison);
     }
 }
 
@@ -120,14 +121,16 @@ int Lieux(const std::vector<std::string>& args)
         app = std::make_unique<QCoreApplication>(argc, argv);
 
     TMdAstro md;
-    DansBase(BaseUtilisateur, md.FichierBase(), [&] { md.MdAstroCreate(); });
+    const auto fichierMd = [&] { return md.FichierBase(); };
+    DansBase(BaseUtilisateur, fichierMd, [&] { md.MdAstroCreate(); });
     TMdGns gns({md.DossierDocuments(), QString()});
-    DansBase(AtlasGns, gns.FichierBase(), [&] { gns.DataModuleCreate(); });
+    const auto fichierGns = [&] { return gns.FichierBase(); };
+    DansBase(AtlasGns, fichierGns, [&] { gns.DataModuleCreate(); });
 
     // Countries: the one asked for, and which country carries each GNS code.
     QHash<QString, QString> paysDeGns;
     QString gnsDuPays;
-    DansBase(BaseUtilisateur, md.FichierBase(), [&] {
+    DansBase(BaseUtilisateur, fichierMd, [&] {
         QSqlQuery q(md.Base());
         q.setForwardOnly(true);
         Prepare(q, QStringLiteral("SELECT IdPays, IdGNS FROM Pays ORDER BY IdPays"));
@@ -148,7 +151,7 @@ int Lieux(const std::vector<std::string>& args)
     });
 
     std::vector<Trouve> trouves;
-    DansBase(BaseUtilisateur, md.FichierBase(), [&] {
+    DansBase(BaseUtilisateur, fichierMd, [&] {
         QSqlQuery q(md.Base());
         q.setForwardOnly(true);
         if (pays.isEmpty()) {
@@ -169,7 +172,7 @@ int Lieux(const std::vector<std::string>& args)
         }
     });
 
-    DansBase(AtlasGns, gns.FichierBase(), [&] {
+    DansBase(AtlasGns, fichierGns, [&] {
         QList<PaysGns> codes;
         if (pays.isEmpty())
             codes = LitPaysGns(gns.Base());
