@@ -1,6 +1,7 @@
 // kelvarinth-cli: the command-line face of Kelvarinth 3.
 #include "command.h"
 
+#include "settings/fmreg.h"
 #include "settings/journal.h"
 
 #include <algorithm>
@@ -73,6 +74,12 @@ int main(int argc, char** argv)
             return 0;
         }
         try {
+            // A store that cannot be read or written is told once, on one line: the
+            // command goes on with the defaults.
+            if (std::string probleme = kelvarinth::TFmReg().ProblemeMagasin().toStdString(); !probleme.empty()) {
+                std::replace(probleme.begin(), probleme.end(), '\n', ' ');
+                std::cerr << "kelvarinth-cli : " << probleme << "\n";
+            }
             return c.run(args);
         } catch (const UsageError& e) {
             std::cerr << "kelvarinth-cli " << name << " : " << e.what() << "\n";

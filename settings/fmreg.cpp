@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace kelvarinth {
 
@@ -198,28 +199,35 @@ void Signaler(const QString& fichier, const QString& texte, TypeMessage type, bo
         EcrireJournal(texte);
 }
 
-void SignalerDiagnostic(const QString& fichier, const Diagnostic& d)
+// The report of a store that cannot be read or written, with its kind; empty text
+// when the store is fine.
+std::pair<QString, TypeMessage> TexteDiagnostic(const QString& fichier, const Diagnostic& d)
 {
     if (d.lisibilite == Lisibilite::Illisible && d.inscriptible)
-        Signaler(fichier,
-                 QStringLiteral("Fichier de réglages illisible « %1 » (%2) : les réglages par défaut sont utilisés. "
-                                "Le fichier sera conservé sous un autre nom avant le premier enregistrement.")
-                     .arg(fichier, d.raison),
-                 TypeMessage::Avertissement);
-    else if (d.lisibilite == Lisibilite::Illisible)
-        Signaler(fichier,
-                 QString::fromUtf8(TexteErreurEcritureRegistre)
-                     + QStringLiteral("Fichier de réglages illisible « %1 » (%2) : les réglages par défaut sont "
-                                      "utilisés et aucun changement ne pourra être enregistré.")
-                           .arg(fichier, d.raison),
-                 TypeMessage::Erreur);
-    else if (!d.inscriptible)
-        Signaler(fichier,
-                 QString::fromUtf8(TexteErreurEcritureRegistre)
-                     + QStringLiteral("Le fichier de réglages « %1 » ne peut pas être enregistré (%2) : les changements "
-                                      "ne seront pas conservés.")
-                           .arg(fichier, d.raison),
-                 TypeMessage::Erreur);
+        return {QStringLiteral("Fichier de réglages illisible « %1 » (%2) : les réglages par défaut sont utilisés. "
+                               "Le fichier sera conservé sous un autre nom avant le premier enregistrement.")
+                    .arg(fichier, d.raison),
+                TypeMessage::Avertissement};
+    if (d.lisibilite == Lisibilite::Illisible)
+        return {QString::fromUtf8(TexteErreurEcritureRegistre)
+                    + QStringLiteral("Fichier de réglages illisible « %1 » (%2) : les réglages par défaut sont "
+                                     "utilisés et aucun changement ne pourra être enregistré.")
+                          .arg(fichier, d.raison),
+                TypeMessage::Erreur};
+    if (!d.inscriptible)
+        return {QString::fromUtf8(TexteErreurEcritureRegistre)
+                    + QStringLiteral("Le fichier de réglages « %1 » ne peut pas être enregistré (%2) : les changements "
+                                     "ne seront pas conservés.")
+                          .arg(fichier, d.raison),
+                TypeMessage::Erreur};
+    return {QString(), TypeMessage::Information};
+}
+
+void SignalerDiagnostic(const QString& fichier, const Diagnostic& d)
+{
+    const auto [texte, type] = TexteDiagnostic(fichier, d);
+    if (!texte.isEmpty())
+        Signaler(fichier, texte, type);
 }
 
 // ---- Opening ------------------------------------------------------------------------
@@ -616,13 +624,14 @@ QString TFmReg::VerifierFichier(const QString& fichierIni)
 
 void TFmReg::VerifierMagasin() const
 {
-    QString fichier = fichier_;
-    if (fichier.isEmpty()) {
-        std::lock_guard lock(VerrouMagasin());
-        fichier = MagasinRedirige();
-    }
-    fichier = FichierEffectif(fichier);
+    const QString fichier = FichierCourant();
     SignalerDiagnostic(fichier, Diagnostiquer(fichier));
+}
+
+QString TFmReg::ProblemeMagasin() const
+{
+    const QString fichier = FichierCourant();
+    return TexteDiagnostic(fichier, Diagnostiquer(fichier)).first;
 }
 
 QString TFmReg::FichierMagasinUtilisateur()

@@ -92,6 +92,9 @@ public:
     // operation does the same check; an unreadable store reads as empty (defaults)
     // and is set aside under another name before the first write.
     void VerifierMagasin() const;
+    // The same report as a text, without showing or logging it (command line); empty
+    // when the store can be read and written.
+    QString ProblemeMagasin() const;
     // The file this instance works on.
     QString Fichier() const;
 

@@ -1,9 +1,19 @@
 # Runs "kelvarinth-cli" with ARGS ('|'-separated) and checks what every command owes its
 # user for MODE: "help" (its usage on standard output, status 0), "version" (the
 # program's version, status 0), "bad" (one readable line on standard error, status 2,
-# nothing on standard output) and "ok" (status 0, nothing on standard error).
+# nothing on standard output), "ok" (status 0, nothing on standard error) and "store"
+# (a settings store that is a folder: status 0, one line about it on standard error).
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND ${CLI} ${args}
+set(launcher)
+if(MODE STREQUAL "store")
+  # A home of its own whose settings store is a folder: the command still runs, with
+  # the defaults, and says once on standard error that the store cannot be used.
+  file(REMOVE_RECURSE ${HOME_DIR})
+  file(MAKE_DIRECTORY ${HOME_DIR}/config/Kelvarinth.ini)
+  set(launcher ${CMAKE_COMMAND} -E env HOME=${HOME_DIR} XDG_CONFIG_HOME=${HOME_DIR}/config
+               XDG_DATA_HOME=${HOME_DIR}/data)
+endif()
+execute_process(COMMAND ${launcher} ${CLI} ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
 function(fail message)
@@ -43,6 +53,15 @@ elseif(MODE STREQUAL "bad")
   endif()
   if(DEFINED EXPECTED AND NOT EXPECTED STREQUAL "" AND NOT err MATCHES "${EXPECTED}")
     fail("expected the message to say '${EXPECTED}'")
+  endif()
+elseif(MODE STREQUAL "store")
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines n)
+  if(NOT status EQUAL 0 OR NOT n EQUAL 1 OR NOT err MATCHES "^kelvarinth-cli : .*Fichier de réglages illisible")
+    fail("expected success and one line on standard error about the settings store")
+  endif()
+  if(NOT IS_DIRECTORY ${HOME_DIR}/config/Kelvarinth.ini)
+    fail("the store was touched")
   endif()
 elseif(MODE STREQUAL "ok")
   if(NOT status EQUAL 0 OR NOT err STREQUAL "")

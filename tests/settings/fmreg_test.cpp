@@ -306,6 +306,10 @@ void FmRegTest::magasinInutilisable()
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m.fichier));
     }
     const TFmReg reg;
+    // The same report as text, for the command line, neither shown nor logged.
+    QVERIFY(reg.ProblemeMagasin().contains(QStringLiteral("Fichier de réglages illisible")));
+    QVERIFY(m.messagerie.vus.empty());
+    QVERIFY(!m.JournalContient(QStringLiteral("Fichier de réglages illisible")));
     QCOMPARE(reg.LireChaine("", "Langue", "*"), QStringLiteral("*"));
     QCOMPARE(reg.LireEntier("", "IdEtre", -1), -1);
     QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
@@ -532,6 +536,7 @@ void FmRegTest::verifierFichier()
     QVERIFY(TFmReg::VerifierFichier(m.dossier.path()).contains("est un dossier"));
     m.Ecrire("[General]\nLangue=ENG\n");
     QCOMPARE(TFmReg::VerifierFichier(m.fichier), QString());
+    QCOMPARE(TFmReg().ProblemeMagasin(), QString());
     m.Ecrire("[General\n=\n\x01\x02");
     QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages mal formé"));
     QVERIFY(TFmReg::VerifierFichier("/dev/zero").contains("n'est pas un fichier ordinaire"));
