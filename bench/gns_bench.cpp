@@ -358,8 +358,10 @@ void BM_InstallationInsertSelect(benchmark::State& state)
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
             for (const QString& c : d.codes) {
                 CreeTableLieuxGns(db, c);
-                q.exec(QStringLiteral("INSERT OR IGNORE INTO main.GNS_%1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
-                                      "SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM livraison.GNS_%1 ORDER BY NUM")
+                q.exec(QStringLiteral("INSERT OR IGNORE INTO main.GNS_%1 "
+                                      "(NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                      "SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS "
+                                      "FROM livraison.GNS_%1 ORDER BY NUM")
                            .arg(c));
                 CreeIndexOrdreGns(db, c);
             }

@@ -183,7 +183,8 @@ int Lieux(const std::vector<std::string>& args)
                 continue;
             const QString idPays = pays.isEmpty() ? paysDeGns.value(p.code, p.code) : pays;
             for (const LieuGns& l : LieuxGnsCommencantPar(gns.Base(), p.code, cherche))
-                trouves.push_back({l.nom, idPays, QStringLiteral("gns"), l.latitude, l.longitude, l.latNord, l.longEst});
+                trouves.push_back(
+                    {l.nom, idPays, QStringLiteral("gns"), l.latitude, l.longitude, l.latNord, l.longEst});
         }
     });
 

@@ -50,7 +50,8 @@ QString RaisonFichierNonModifiable(const QString& fichier)
         return QStringLiteral("le fichier « %1 » est en lecture seule").arg(nom);
     // A database also writes its journal beside itself.
     if (!QFileInfo(f.absolutePath()).isWritable())
-        return QStringLiteral("le dossier « %1 » n'accepte pas l'écriture").arg(QDir::toNativeSeparators(f.absolutePath()));
+        return QStringLiteral("le dossier « %1 » n'accepte pas l'écriture")
+            .arg(QDir::toNativeSeparators(f.absolutePath()));
     return QString();
 }
 

@@ -119,14 +119,15 @@ void TMdGns::InstalleTableLivraison(const QSqlDatabase& db, const QString& fichi
     Exec(lecture, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM livraison.%1 ORDER BY NUM")
                       .arg(IdentifiantSql(table)));
     QSqlQuery ins(db);
-    Prepare(ins, QStringLiteral("INSERT INTO main.%1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) VALUES (?, ?, ?, ?, ?, ?)")
+    Prepare(ins, QStringLiteral("INSERT INTO main.%1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
                      .arg(IdentifiantSql(table)));
     qint64 installes = 0, nomsRefuses = 0, doublons = 0, autres = 0;
     constexpr int DetailsMax = 20; // rows logged one by one per table; the rest only counted
     auto refuse = [&](const QString& nom, const QString& raison) {
         if (nomsRefuses + doublons + autres <= DetailsMax)
-            JournaliserErreur("TMdGns.TablesExistes", T("Livraison \"") + fichier + T("\", table ") + table + T(" : lieu \"")
-                                                          + nom + T("\" refusé (") + raison + T(")"));
+            JournaliserErreur("TMdGns.TablesExistes", T("Livraison \"") + fichier + T("\", table ") + table
+                                                          + T(" : lieu \"") + nom + T("\" refusé (") + raison + T(")"));
     };
     while (lecture.next()) {
         const QString brut = lecture.value(0).toString();
@@ -162,9 +163,10 @@ void TMdGns::InstalleTableLivraison(const QSqlDatabase& db, const QString& fichi
     if (refusees > 0)
         JournaliserErreur("TMdGns.TablesExistes",
                           T("Livraison \"") + fichier + T("\", table ") + table + T(" : ") + QString::number(installes)
-                              + T(" lieux installés, ") + QString::number(refusees) + T(" lignes refusées (noms refusés ")
-                              + QString::number(nomsRefuses) + T(", doublons ") + QString::number(doublons)
-                              + T(", contraintes ") + QString::number(autres) + T(")"));
+                              + T(" lieux installés, ") + QString::number(refusees)
+                              + T(" lignes refusées (noms refusés ") + QString::number(nomsRefuses)
+                              + T(", doublons ") + QString::number(doublons) + T(", contraintes ")
+                              + QString::number(autres) + T(")"));
 }
 
 bool CodeGnsValide(const QString& code)

@@ -320,10 +320,11 @@ void TMdAstro::CreeDossiers()
             // A folder that refuses writing is not a broken installation.
             const QString raison = RaisonDossierNonInscriptible(d);
             if (!raison.isEmpty())
-                EcrireJournal(QStringLiteral("Impossible de créer le dossier \"") + Natif(d) + QStringLiteral("\": ") + raison
-                              + QLatin1Char('.'));
+                EcrireJournal(QStringLiteral("Impossible de créer le dossier \"") + Natif(d) + QStringLiteral("\": ")
+                              + raison + QLatin1Char('.'));
             else
-                EcrireJournal(QStringLiteral("Installez à nouveau Kelvarinth. Dossier absent: \"") + Natif(d) + QLatin1Char('"'));
+                EcrireJournal(QStringLiteral("Installez à nouveau Kelvarinth. Dossier absent: \"") + Natif(d)
+                              + QLatin1Char('"'));
         }
         return QFileInfo(d).isDir();
     };
@@ -373,7 +374,8 @@ void TMdAstro::RepertoireExiste()
     // A folder that cannot be written (or made) is said so: reinstalling would not help.
     if (const QString raison = RaisonDossierNonInscriptible(dossierBase_); !raison.isEmpty()) {
         ErreurJournal(QStringLiteral("[TMdAstro.RepertoireExiste] Erreur:\nLe dossier \"") + Natif(dossierBase_)
-                      + QStringLiteral("\" de la base de données ne peut pas être écrit: ") + raison + QStringLiteral(".\n")
+                      + QStringLiteral("\" de la base de données ne peut pas être écrit: ") + raison
+                      + QStringLiteral(".\n")
                       + QStringLiteral("Donnez à votre compte le droit d'écrire dans ce dossier, ou choisissez-en un autre."));
         RaisonArret() = QString::fromUtf8(RaisonRepertoireNonInscriptible);
         throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));
@@ -401,8 +403,9 @@ void TMdAstro::TablesExistes()
     // or the first change would fail long after start-up.
     if (QFileInfo::exists(FichierBase())) {
         if (const QString raison = RaisonFichierNonModifiable(FichierBase()); !raison.isEmpty()) {
-            ErreurJournal(QStringLiteral("[TMdAstro.TablesExistes] Erreur: La base de données \"") + Natif(FichierBase())
-                          + QStringLiteral("\" ne peut pas être modifiée: ") + raison + QStringLiteral(".\n")
+            ErreurJournal(QStringLiteral("[TMdAstro.TablesExistes] Erreur: La base de données \"")
+                          + Natif(FichierBase()) + QStringLiteral("\" ne peut pas être modifiée: ") + raison
+                          + QStringLiteral(".\n")
                           + QStringLiteral("Donnez à votre compte le droit d'y écrire avant de démarrer Kelvarinth."));
             RaisonArret() = QString::fromUtf8(RaisonRepertoireNonInscriptible);
             throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));

@@ -138,7 +138,8 @@ Diagnostic Diagnostiquer(const QString& fichier)
         d.lisibilite = Lisibilite::Illisible;
         d.ordinaire = false;
         d.inscriptible = false;
-        d.raison = info.isDir() ? QStringLiteral("c'est un dossier") : QStringLiteral("ce n'est pas un fichier ordinaire");
+        d.raison = info.isDir() ? QStringLiteral("c'est un dossier")
+                                : QStringLiteral("ce n'est pas un fichier ordinaire");
         return d;
     }
     ContenuVu c;
@@ -312,9 +313,11 @@ bool EcrireRien(QIODevice&, const QSettings::SettingsMap&)
 
 std::unique_ptr<QSettings> OuvrirVide(const QString& fichier, const Diagnostic& d)
 {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("illisible"), LireRien, EcrireRien);
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("illisible"), LireRien, EcrireRien);
     // Below a file that is not a folder nothing can exist: Qt finds no file to open.
-    const QString chemin = d.ordinaire ? fichier + QStringLiteral(".absent/illisible") : fichier + QStringLiteral("/illisible");
+    const QString chemin =
+        d.ordinaire ? fichier + QStringLiteral(".absent/illisible") : fichier + QStringLiteral("/illisible");
     auto s = std::make_unique<QSettings>(chemin, format);
     s->setFallbacksEnabled(false);
     return s;
@@ -720,12 +723,14 @@ bool TFmReg::EcrireValeur(QAnyStringView cle, QAnyStringView nom, const QVariant
         // What could not be read is kept whole under another name; the store starts anew.
         const QString deCote = NomDeCote(fichier);
         if (!QFile::rename(fichier, deCote)) {
-            SignalerEchecEcriture(fichier, QStringLiteral("Le fichier de réglages illisible « %1 » n'a pas pu être "
-                                                          "conservé sous « %2 » : rien n'est écrit.").arg(fichier, deCote));
+            SignalerEchecEcriture(fichier, QStringLiteral("Le fichier de réglages illisible « %1 » n'a pas pu "
+                                                          "être conservé sous « %2 » : rien n'est écrit.")
+                                               .arg(fichier, deCote));
             return false;
         }
-        EcrireJournal(TexteErreur("TFmReg", QStringLiteral("Fichier de réglages illisible « %1 » conservé sous « %2 » ; "
-                                                           "un nouveau fichier de réglages est créé.").arg(fichier, deCote)));
+        EcrireJournal(TexteErreur("TFmReg", QStringLiteral("Fichier de réglages illisible « %1 » conservé sous "
+                                                           "« %2 » ; un nouveau fichier de réglages est créé.")
+                                                .arg(fichier, deCote)));
     }
     auto s = OuvrirFichier(fichier);
     SignalerFormat(*s);
@@ -745,16 +750,18 @@ bool TFmReg::EcrireValeur(QAnyStringView cle, QAnyStringView nom, const QVariant
         if (copier) {
             const QString copie = NomDeCote(fichier);
             if (!QFile::copy(fichier, copie)) {
-                SignalerEchecEcriture(fichier, QStringLiteral("Le fichier de réglages mal formé « %1 » n'a pas pu être "
-                                                              "copié sous « %2 » : rien n'est écrit.").arg(fichier, copie));
+                SignalerEchecEcriture(fichier, QStringLiteral("Le fichier de réglages mal formé « %1 » n'a pas pu "
+                                                              "être copié sous « %2 » : rien n'est écrit.")
+                                                   .arg(fichier, copie));
                 return false;
             }
             {
                 std::lock_guard lock(VerrouDiagnostic());
                 CopiesFaites().insert(fichier);
             }
-            EcrireJournal(TexteErreur("TFmReg", QStringLiteral("Fichier de réglages mal formé « %1 » copié sous « %2 » "
-                                                               "avant d'être réécrit.").arg(fichier, copie)));
+            EcrireJournal(TexteErreur("TFmReg", QStringLiteral("Fichier de réglages mal formé « %1 » copié sous "
+                                                               "« %2 » avant d'être réécrit.")
+                                                    .arg(fichier, copie)));
         }
     }
     if (valeur.isValid())

@@ -130,7 +130,8 @@ QString RaisonJournalInutilisable()
     while (!d.exists() && d.absolutePath() != d.absoluteFilePath())
         d = QFileInfo(d.absolutePath());
     if (!d.isDir() || !d.isWritable())
-        return QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(QDir::toNativeSeparators(f.absolutePath()));
+        return QStringLiteral("le dossier « %1 » ne peut pas être créé")
+            .arg(QDir::toNativeSeparators(f.absolutePath()));
     return QString();
 }
 
@@ -140,7 +141,8 @@ QString RenvoiJournal()
     const QString raison = RaisonJournalInutilisable();
     if (raison.isEmpty())
         return QStringLiteral("Pour plus de détails, ouvrez le fichier: \"%1\".").arg(chemin);
-    return QStringLiteral("Les détails n'ont pas pu être enregistrés : le fichier de suivi \"%1\" ne peut pas être écrit (%2).")
+    return QStringLiteral("Les détails n'ont pas pu être enregistrés : le fichier de suivi \"%1\" ne peut pas "
+                          "être écrit (%2).")
         .arg(chemin, raison);
 }
 

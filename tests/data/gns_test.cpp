@@ -382,7 +382,8 @@ private slots:
         QVERIFY(QFileInfo::exists(modele + QStringLiteral("/Kelvarinth3GNS.db")));
         // The log speaks French throughout.
         const QString journal = env.LitJournal();
-        QVERIFY(journal.contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base GNS, copie du fichier: ")));
+        QVERIFY(
+            journal.contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base GNS, copie du fichier: ")));
         QVERIFY(journal.contains(QStringLiteral("Kelvarinth3GNS.db vers ")));
         QVERIFY(!journal.contains(QStringLiteral("Copy ")));
     }
@@ -512,7 +513,8 @@ private slots:
         ecrit(destination, "ancien");
         CopieFichierSur(source, destination);
         QCOMPARE(lit(destination), QByteArray(200000, 'n'));
-        QVERIFY_THROWS_EXCEPTION(ErreurBase, CopieFichierSur(env.tmp.filePath(QStringLiteral("absent.db")), destination));
+        const QString absent = env.tmp.filePath(QStringLiteral("absent.db"));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, CopieFichierSur(absent, destination));
         QCOMPARE(lit(destination), QByteArray(200000, 'n'));
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelvarinth3GNS.db"});
     }
@@ -542,7 +544,8 @@ private slots:
                 {"NULLE", "XX", "00100"},         // not a latitude
             };
             for (const auto& l : lignes) {
-                QVERIFY(q.prepare("INSERT INTO GNS_BB (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) VALUES (?, ?, ?, 1, 1, 'BB')"));
+                QVERIFY(q.prepare("INSERT INTO GNS_BB (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                  "VALUES (?, ?, ?, 1, 1, 'BB')"));
                 q.addBindValue(QString::fromUtf8(l[0]));
                 q.addBindValue(QString::fromUtf8(l[1]));
                 q.addBindValue(QString::fromUtf8(l[2]));
@@ -559,7 +562,8 @@ private slots:
         QCOMPARE(LieuxGnsCommencantPar(gns.Base(), "BB", NomRechercheLieu("L'Isle")).size(), size_t(1));
         QCOMPARE(gns.LignesRefuseesLivraisons(), qint64(3));
         const QString journal = env.LitJournal();
-        QVERIFY2(journal.contains(QStringLiteral("2 lieux installés, 3 lignes refusées (noms refusés 1, doublons 1, contraintes 1)")),
+        QVERIFY2(journal.contains(QStringLiteral(
+                     "2 lieux installés, 3 lignes refusées (noms refusés 1, doublons 1, contraintes 1)")),
                  qPrintable(journal));
         QVERIFY(journal.contains(QStringLiteral("lieu \"A\\B\" refusé (caractère refusé dans le nom)")));
     }

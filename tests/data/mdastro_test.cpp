@@ -233,8 +233,9 @@ private slots:
         // A folder that cannot be written is said so, not taken for a missing installation.
         QTest::addRow("dossier sous un fichier") << "sousfichier" << RaisonRepertoireNonInscriptible
                                                 << "de la base de données ne peut pas être écrit: « ";
-        QTest::addRow("dossier en lecture seule") << "lectureseule" << RaisonRepertoireNonInscriptible
-                                                 << "n'accepte pas l'écriture.\nDonnez à votre compte le droit d'écrire";
+        QTest::addRow("dossier en lecture seule")
+            << "lectureseule" << RaisonRepertoireNonInscriptible
+            << "n'accepte pas l'écriture.\nDonnez à votre compte le droit d'écrire";
         QTest::addRow("base en lecture seule") << "baselectureseule" << RaisonRepertoireNonInscriptible
                                               << "ne peut pas être modifiée: le fichier « ";
     }
@@ -293,9 +294,9 @@ private slots:
             const QString dossier = env_->tmp.filePath(QStringLiteral("protege"));
             QDir().mkpath(dossier);
             if (cas == QStringLiteral("baselectureseule")) {
-                QVERIFY(QFile::copy(env_->Modele(), dossier + QStringLiteral("/") + QString::fromLatin1(NomFichierBase)));
-                QVERIFY(QFile::setPermissions(dossier + QStringLiteral("/") + QString::fromLatin1(NomFichierBase),
-                                              QFileDevice::ReadOwner));
+                const QString fichier = dossier + QStringLiteral("/") + QString::fromLatin1(NomFichierBase);
+                QVERIFY(QFile::copy(env_->Modele(), fichier));
+                QVERIFY(QFile::setPermissions(fichier, QFileDevice::ReadOwner));
             } else {
                 QVERIFY(QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             }
