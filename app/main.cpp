@@ -9,6 +9,8 @@
 #include "shell/cadre/principale.h"
 #include "widgets/aide.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QPointer>
 
 namespace {
@@ -61,9 +63,18 @@ private:
 
 HotePrincipale hote;
 
+// The program's icon: the installed theme's (what the desktop menu shows), else the
+// one built into the program.
+QIcon IconeProgramme()
+{
+    return QIcon::fromTheme(QStringLiteral("kelvarinth"), QIcon(QStringLiteral(":/icones/kelvarinth.svg")));
+}
+
 // The chart windows the main window's commands open.
 void EnregistrerFenetres(TFmPrincipale& principale)
 {
+    // Every window, the main one first, takes the application's icon.
+    QApplication::setWindowIcon(IconeProgramme());
     hote.Attacher(principale);
     EnregistrerFenetresEtres(principale);
     EnregistrerFenetresPays(principale);

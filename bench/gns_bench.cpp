@@ -3,10 +3,15 @@
 // speed), and a name-prefix search against a full scan of the same table (goal: at
 // least 100 times faster).
 //
+// A delivered atlas (GNS_*.db beside the program) is installed row by row under the
+// name rule, counting refusals; its reference is the bare INSERT ... SELECT of the same
+// rows (goal: the installation of 160 000 places stays under a few seconds).
+//
 // The files are generated: 40 countries of 4 000 places with made-up names, written in
 // the GNS layout. Both builds use the same schema, indexes and default durability.
 #include "data/gnsbase.h"
 #include "data/gnsmaj.h"
+#include "data/mdastro.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
 
@@ -280,6 +285,100 @@ void BM_RecherchePrefixeParcours(benchmark::State& state)
     state.counters["lieux/recherche"] = double(trouves) / double(state.iterations());
 }
 BENCHMARK(BM_RecherchePrefixeParcours)->Unit(benchmark::kMicrosecond);
+
+// The delivery: an atlas built once by the update, as scripts/atlas.sh delivers it.
+const QString& Livraison()
+{
+    static const QString fichier = [] {
+        Donnees& d = D();
+        const QString f = d.tmp.filePath(QStringLiteral("GNS_Atlas.db"));
+        CreeBaseGns(f, d.Pays());
+        {
+            QSqlDatabase db = OuvreConnexionGns(f, QStringLiteral("livraison-bench"));
+            TMajBaseGns maj(db, d.sources);
+            maj.DefinitDeplacementDansOld(false);
+            maj.Importer(0);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("livraison-bench"));
+        return f;
+    }();
+    return fichier;
+}
+
+void BM_InstallationLivraison(benchmark::State& state)
+{
+    Donnees& d = D();
+    const QString programme = d.tmp.filePath(QStringLiteral("programme"));
+    const QString modele = programme + QStringLiteral("/") + QLatin1String(NomDossierBaseGnsInitiale);
+    QDir().mkpath(modele);
+    if (!QFile::exists(modele + QStringLiteral("/Kelvarinth3GNS.db"))) {
+        CreeBaseGns(modele + QStringLiteral("/Kelvarinth3GNS.db"), d.Pays());
+        QFile::copy(Livraison(), modele + QStringLiteral("/GNS_Atlas.db"));
+    }
+    int n = 0;
+    qint64 refusees = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString documents = d.tmp.filePath(QStringLiteral("installation%1").arg(n++));
+        QDir().mkpath(documents + QStringLiteral("/BDD/BDGNS02"));
+        state.ResumeTiming();
+        {
+            TMdGns gns({documents, programme});
+            gns.DataModuleCreate();
+            refusees += gns.LignesRefuseesLivraisons();
+        }
+        state.PauseTiming();
+        QDir(documents).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["lieux/s"] = benchmark::Counter(double(NombrePays * LieuxParPays) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+    state.counters["refusées"] = double(refusees) / double(state.iterations());
+}
+BENCHMARK(BM_InstallationLivraison)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same rows copied as they are, without the name rule nor any count.
+void BM_InstallationInsertSelect(benchmark::State& state)
+{
+    Donnees& d = D();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString base = d.tmp.filePath(QStringLiteral("brut%1.db").arg(n));
+        const QString connexion = QStringLiteral("brut%1").arg(n++);
+        CreeBaseGns(base, d.Pays());
+        QSqlDatabase db = OuvreConnexionGns(base, connexion);
+        state.ResumeTiming();
+        {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS livraison"));
+            q.addBindValue(Livraison());
+            q.exec();
+            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            for (const QString& c : d.codes) {
+                CreeTableLieuxGns(db, c);
+                q.exec(QStringLiteral("INSERT OR IGNORE INTO main.GNS_%1 "
+                                      "(NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                      "SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS "
+                                      "FROM livraison.GNS_%1 ORDER BY NUM")
+                           .arg(c));
+                CreeIndexOrdreGns(db, c);
+            }
+            q.exec(QStringLiteral("COMMIT"));
+            q.exec(QStringLiteral("DETACH DATABASE livraison"));
+        }
+        state.PauseTiming();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connexion);
+        QFile::remove(base);
+        state.ResumeTiming();
+    }
+    state.counters["lieux/s"] = benchmark::Counter(double(NombrePays * LieuxParPays) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InstallationInsertSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

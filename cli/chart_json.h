@@ -7,6 +7,7 @@
 #pragma once
 
 #include "command.h"
+#include "nombres.h"
 
 #include "calc/aspects.h"
 #include "calc/houses.h"
@@ -123,23 +124,10 @@ inline double LitCoordonneeOption(const std::string& t, bool latitude, const std
         if (negatifs.find(t[lettre]) != std::string::npos)
             valeur = -valeur;
     } else {
-        std::string s = t;
-        for (char& c : s)
-            if (c == ',')
-                c = '.';
-        bool chiffre = false, point = false, ok = !s.empty();
-        for (std::size_t i = 0; i < s.size() && ok; ++i) {
-            const char c = s[i];
-            if (c >= '0' && c <= '9')
-                chiffre = true;
-            else if (c == '.' && !point)
-                point = true;
-            else if (!((c == '-' || c == '+') && i == 0))
-                ok = false;
-        }
-        if (!ok || !chiffre)
+        const std::optional<double> v = LitDecimal(t);
+        if (!v)
             throw illisible();
-        valeur = std::stod(s);
+        valeur = *v;
     }
     if (!(std::fabs(valeur) <= limite))
         throw UsageError(option + " : " + nom + " hors limites « " + t + " » (±" +

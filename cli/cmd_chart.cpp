@@ -91,13 +91,6 @@ Options LitOptions(const std::vector<std::string>& args)
 
 int Chart(const std::vector<std::string>& args)
 {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
-                      << "  --lat, --lon : degrés décimaux (nord et est positifs) ou 48N52, 2E20, 73W59\n"
-                      << "  --ut : temps universel, secondes facultatives\n";
-            return 0;
-        }
     const Options o = LitOptions(args);
     const SourceReglagesReg source(MagasinCli(o.communes.reglages));
     ConnecterJournalTheme();
@@ -128,7 +121,11 @@ int Chart(const std::vector<std::string>& args)
     return Ecrit(s + TexteTheme(th, true));
 }
 
-const Register enregistrement("chart", kSynopsis, Chart);
+constexpr const char* kAide =
+    "  --lat, --lon : degrés décimaux (nord et est positifs) ou 48N52, 2E20, 73W59\n"
+    "  --ut : temps universel, secondes facultatives\n";
+
+const Register enregistrement("chart", kSynopsis, Chart, kAide);
 
 } // namespace
 

@@ -19,13 +19,6 @@ struct Naissance {
 
 int Composite(const std::vector<std::string>& args)
 {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
-                      << "  --a-… et --b-… : naissance (temps universel) et lieu natal de chaque personne\n"
-                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
-            return 0;
-        }
     Naissance n[2];
     OptionsCommunes communes;
     LecteurOptions l(args);
@@ -86,7 +79,11 @@ int Composite(const std::vector<std::string>& args)
     return Ecrit(sortie);
 }
 
-const Register enregistrement("composite", kSynopsis, Composite);
+constexpr const char* kAide =
+    "  --a-… et --b-… : naissance (temps universel) et lieu natal de chaque personne\n"
+    "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+
+const Register enregistrement("composite", kSynopsis, Composite, kAide);
 
 } // namespace
 

@@ -19,6 +19,7 @@
 
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,29 @@ std::string Nombre(double v)
         s.pop_back();
     return s;
 }
+
+// Runs `travail` on one database; a failure names that database and its file, so the
+// user knows which one to repair or move aside.
+template <typename Fichier, typename F>
+auto DansBase(const char* quelle, Fichier&& fichier, F&& travail) -> decltype(travail())
+{
+    try {
+        return travail();
+    } catch (const UsageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // One line, whatever the database's message holds.
+        std::string raison = e.what();
+        for (char& c : raison)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        // The file is asked for only now: the data module knows it once started.
+        throw std::runtime_error(std::string(quelle) + " « " + fichier().toStdString() + " » inutilisable : " + raison);
+    }
+}
+
+constexpr char BaseUtilisateur[] = "base de l'utilisateur";
+constexpr char AtlasGns[] = "atlas GNS";
 
 // "PARIS 48°51' Nord  002°20' Est", as places are shown in lists.
 QString NomLatLong(const Trouve& t)
@@ -97,14 +121,16 @@ int Lieux(const std::vector<std::string>& args)
         app = std::make_unique<QCoreApplication>(argc, argv);
 
     TMdAstro md;
-    md.MdAstroCreate();
+    const auto fichierMd = [&] { return md.FichierBase(); };
+    DansBase(BaseUtilisateur, fichierMd, [&] { md.MdAstroCreate(); });
     TMdGns gns({md.DossierDocuments(), QString()});
-    gns.DataModuleCreate();
+    const auto fichierGns = [&] { return gns.FichierBase(); };
+    DansBase(AtlasGns, fichierGns, [&] { gns.DataModuleCreate(); });
 
     // Countries: the one asked for, and which country carries each GNS code.
     QHash<QString, QString> paysDeGns;
     QString gnsDuPays;
-    {
+    DansBase(BaseUtilisateur, fichierMd, [&] {
         QSqlQuery q(md.Base());
         q.setForwardOnly(true);
         Prepare(q, QStringLiteral("SELECT IdPays, IdGNS FROM Pays ORDER BY IdPays"));
@@ -122,10 +148,10 @@ int Lieux(const std::vector<std::string>& args)
         }
         if (!connu)
             throw UsageError("pays inconnu « " + pays.toStdString() + " »");
-    }
+    });
 
     std::vector<Trouve> trouves;
-    {
+    DansBase(BaseUtilisateur, fichierMd, [&] {
         QSqlQuery q(md.Base());
         q.setForwardOnly(true);
         if (pays.isEmpty()) {
@@ -144,20 +170,23 @@ int Lieux(const std::vector<std::string>& args)
             trouves.push_back({n, LitTexte(q.value(5)), QStringLiteral("lieu"), LitTexte(q.value(1)),
                                LitTexte(q.value(2)), LitLogique(q.value(3)), LitLogique(q.value(4))});
         }
-    }
+    });
 
-    QList<PaysGns> codes;
-    if (pays.isEmpty())
-        codes = LitPaysGns(gns.Base());
-    else if (CodeGnsValide(gnsDuPays))
-        codes.append({gnsDuPays, QString()});
-    for (const PaysGns& p : codes) {
-        if (!TableLieuxGnsExiste(gns.Base(), p.code))
-            continue;
-        const QString idPays = pays.isEmpty() ? paysDeGns.value(p.code, p.code) : pays;
-        for (const LieuGns& l : LieuxGnsCommencantPar(gns.Base(), p.code, cherche))
-            trouves.push_back({l.nom, idPays, QStringLiteral("gns"), l.latitude, l.longitude, l.latNord, l.longEst});
-    }
+    DansBase(AtlasGns, fichierGns, [&] {
+        QList<PaysGns> codes;
+        if (pays.isEmpty())
+            codes = LitPaysGns(gns.Base());
+        else if (CodeGnsValide(gnsDuPays))
+            codes.append({gnsDuPays, QString()});
+        for (const PaysGns& p : codes) {
+            if (!TableLieuxGnsExiste(gns.Base(), p.code))
+                continue;
+            const QString idPays = pays.isEmpty() ? paysDeGns.value(p.code, p.code) : pays;
+            for (const LieuGns& l : LieuxGnsCommencantPar(gns.Base(), p.code, cherche))
+                trouves.push_back(
+                    {l.nom, idPays, QStringLiteral("gns"), l.latitude, l.longitude, l.latNord, l.longEst});
+        }
+    });
 
     if (json) {
         std::string s = "[";

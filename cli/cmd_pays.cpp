@@ -7,6 +7,7 @@
 #include "json.h"
 
 #include "data/dberror.h"
+#include "data/dossiers.h"
 #include "data/fieldtypes.h"
 #include "data/legaltime.h"
 
@@ -56,7 +57,7 @@ int Pays(const std::vector<std::string>& args)
         app = std::make_unique<QCoreApplication>(argc, argv);
 
     const QString fichier = fichierBase ? QString::fromStdString(*fichierBase)
-                                        : FichierHistoirePourLecture(QCoreApplication::applicationDirPath());
+                                        : FichierHistoirePourLecture(DossierDonneesProgramme());
     BaseEnLecture base(fichier);
     QSqlQuery q(base.db());
     q.setForwardOnly(true);

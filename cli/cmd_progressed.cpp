@@ -14,14 +14,6 @@ constexpr const char* kSynopsis =
 
 int Progresse(const std::vector<std::string>& args)
 {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
-                      << "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
-                      << "  --at : date du thème progressé (par défaut maintenant)\n"
-                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
-            return 0;
-        }
     double ut = 0.0, lat = 0.0, lon = 0.0;
     std::optional<double> date;
     OptionsCommunes communes;
@@ -79,7 +71,12 @@ int Progresse(const std::vector<std::string>& args)
     return Ecrit(sortie);
 }
 
-const Register enregistrement("progressed", kSynopsis, Progresse);
+constexpr const char* kAide =
+    "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
+    "  --at : date du thème progressé (par défaut maintenant)\n"
+    "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+
+const Register enregistrement("progressed", kSynopsis, Progresse, kAide);
 
 } // namespace
 

@@ -62,16 +62,6 @@ Options LitOptions(const std::vector<std::string>& args)
 
 int Retour(const std::vector<std::string>& args)
 {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage : kelvarinth-cli " << kSynopsis << "\n"
-                      << "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
-                      << "  --res-lat, --res-lon : lieu de résidence (par défaut le lieu natal)\n"
-                      << "  --from : date de travail (par défaut maintenant) ; la révolution cherchée est\n"
-                      << "           celle de l'année (ou du mois lunaire) en cours à cette date\n"
-                      << "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
-            return 0;
-        }
     const Options o = LitOptions(args);
     const TFmReg magasin = MagasinCli(o.communes.reglages);
     const SourceReglagesReg source(magasin);
@@ -116,7 +106,14 @@ int Retour(const std::vector<std::string>& args)
     return Ecrit(sortie);
 }
 
-const Register enregistrement("return", kSynopsis, Retour);
+constexpr const char* kAide =
+    "  --ut, --lat, --lon : naissance (temps universel) et lieu natal\n"
+    "  --res-lat, --res-lon : lieu de résidence (par défaut le lieu natal)\n"
+    "  --from : date de travail (par défaut maintenant) ; la révolution cherchée est\n"
+    "           celle de l'année (ou du mois lunaire) en cours à cette date\n"
+    "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n";
+
+const Register enregistrement("return", kSynopsis, Retour, kAide);
 
 } // namespace
 

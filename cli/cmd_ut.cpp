@@ -8,8 +8,10 @@
 // a running program may be filling.
 #include "command.h"
 #include "json.h"
+#include "nombres.h"
 
 #include "data/dberror.h"
+#include "data/dossiers.h"
 #include "data/legaltime.h"
 
 #include <QCoreApplication>
@@ -116,14 +118,10 @@ double LitLongitude(const std::string& t)
         if (t[lettre] != 'E' && t[lettre] != 'e')
             v = -v;
     } else {
-        std::string s = t;
-        for (char& c : s)
-            if (c == ',')
-                c = '.';
-        const char* debut = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-        const auto r = std::from_chars(debut, s.data() + s.size(), v);
-        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        const std::optional<double> d = LitDecimal(t);
+        if (!d)
             throw Refus("longitude illisible « " + t + " »");
+        v = *d;
     }
     if (!(std::fabs(v) <= 180.0))
         throw Refus("longitude hors limites « " + t + " » (±180° au plus)");
@@ -297,7 +295,7 @@ int Ut(const std::vector<std::string>& args)
     }
 
     const QString fichier = o.base ? QString::fromStdString(*o.base)
-                                   : FichierHistoirePourLecture(QCoreApplication::applicationDirPath());
+                                   : FichierHistoirePourLecture(DossierDonneesProgramme());
     BaseEnLecture base(fichier);
     BaseHoraire source(base.db());
 

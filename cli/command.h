@@ -20,14 +20,15 @@ struct Command {
     std::string name;
     std::string synopsis;
     CommandFn run;
+    std::string aide; // lines shown by "--help" under the synopsis, each ending in "\n"
 };
 
 std::vector<Command>& commands();
 
 struct Register {
-    Register(std::string name, std::string synopsis, CommandFn fn)
+    Register(std::string name, std::string synopsis, CommandFn fn, std::string aide = {})
     {
-        commands().push_back({std::move(name), std::move(synopsis), std::move(fn)});
+        commands().push_back({std::move(name), std::move(synopsis), std::move(fn), std::move(aide)});
     }
 };
 

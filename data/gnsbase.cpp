@@ -1,7 +1,9 @@
 #include "data/gnsbase.h"
 
 #include "data/dberror.h"
+#include "data/dossiers.h"
 #include "data/fieldtypes.h"
+#include "data/gnsnoms.h"
 #include "data/mdastro.h"
 #include "data/schema.h"
 #include "settings/fmreg.h"
@@ -19,6 +21,13 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kelvarinth {
 
@@ -99,6 +108,66 @@ int NumeroConnexion()
 }
 
 } // namespace
+
+// Copies one delivered place table row by row under the update's own name rule, so
+// that every stored name can be found again by a search; a row that breaks the rule or
+// a constraint of the table is refused, counted and logged, never silently dropped.
+void TMdGns::InstalleTableLivraison(const QSqlDatabase& db, const QString& fichier, const QString& table)
+{
+    QSqlQuery lecture(db);
+    lecture.setForwardOnly(true);
+    Exec(lecture, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM livraison.%1 ORDER BY NUM")
+                      .arg(IdentifiantSql(table)));
+    QSqlQuery ins(db);
+    Prepare(ins, QStringLiteral("INSERT INTO main.%1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                "VALUES (?, ?, ?, ?, ?, ?)")
+                     .arg(IdentifiantSql(table)));
+    qint64 installes = 0, nomsRefuses = 0, doublons = 0, autres = 0;
+    constexpr int DetailsMax = 20; // rows logged one by one per table; the rest only counted
+    auto refuse = [&](const QString& nom, const QString& raison) {
+        if (nomsRefuses + doublons + autres <= DetailsMax)
+            JournaliserErreur("TMdGns.TablesExistes", T("Livraison \"") + fichier + T("\", table ") + table
+                                                          + T(" : lieu \"") + nom + T("\" refusé (") + raison + T(")"));
+    };
+    while (lecture.next()) {
+        const QString brut = lecture.value(0).toString();
+        const NomGns nom = NormaliseNomGns(brut.trimmed().toUpper());
+        if (nom.etat != EtatNomGns::Accepte) {
+            ++nomsRefuses;
+            refuse(brut, nom.etat == EtatNomGns::Vide       ? T("nom vide")
+                         : nom.etat == EtatNomGns::TropLong ? T("nom de plus de 40 caractères")
+                                                            : T("caractère refusé dans le nom"));
+            continue;
+        }
+        ins.bindValue(0, nom.nom);
+        for (int i = 1; i < 6; ++i)
+            ins.bindValue(i, lecture.value(i));
+        if (ins.exec()) {
+            ++installes;
+            continue;
+        }
+        const ErreurBase e = ErreurDepuis(ins.lastError());
+        if (e.nature() == NatureErreurBase::ViolationCle) {
+            ++doublons;
+            refuse(nom.nom, T("doublon"));
+        } else if (e.nature() == NatureErreurBase::Contrainte) {
+            ++autres;
+            refuse(nom.nom, e.texte());
+        } else {
+            throw e;
+        }
+    }
+    ins.finish();
+    const qint64 refusees = nomsRefuses + doublons + autres;
+    refuseesLivraisons_ += refusees;
+    if (refusees > 0)
+        JournaliserErreur("TMdGns.TablesExistes",
+                          T("Livraison \"") + fichier + T("\", table ") + table + T(" : ") + QString::number(installes)
+                              + T(" lieux installés, ") + QString::number(refusees)
+                              + T(" lignes refusées (noms refusés ") + QString::number(nomsRefuses)
+                              + T(", doublons ") + QString::number(doublons) + T(", contraintes ")
+                              + QString::number(autres) + T(")"));
+}
 
 bool CodeGnsValide(const QString& code)
 {
@@ -304,7 +373,7 @@ QString MessageVersionGns(int versionTrouvee, const QString& dossierGns)
         + T("\".") + T("\n") + T("4- Démarrez à nouveau Kelvarinth: la base des lieux GNS est recréée.") + T("\n")
         + T("5- Au besoin, effectuez la mise à jour de la base GNS (menu \"Outils\" ligne \"Lieux GNS/Mise à jour de "
             "la base GNS...\").")
-        + T("\n\n") + T("Pour plus de détails, ouvrez le fichier: \"") + CheminJournal() + T("\".");
+        + T("\n\n") + RenvoiJournal();
 }
 
 void CopieFichierSur(const QString& source, const QString& destination)
@@ -313,16 +382,40 @@ void CopieFichierSur(const QString& source, const QString& destination)
     const QString temporaire =
         d.absolutePath() + QStringLiteral("/.") + d.fileName() + QStringLiteral(".") +
         QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp");
-    if (!QFile::copy(source, temporaire)) {
+    const QString echec = QStringLiteral("Copie impossible de \"%1\" vers \"%2\"").arg(source, destination);
+    QFile src(source);
+    if (!src.open(QIODevice::ReadOnly))
+        Leve(echec + QStringLiteral(": ") + src.errorString());
+    QFile dst(temporaire);
+    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Leve(echec + QStringLiteral(": ") + dst.errorString());
+    try {
+        constexpr qint64 Bloc = 64 * 1024;
+        while (!src.atEnd()) {
+            const QByteArray b = src.read(Bloc);
+            if (b.isEmpty() && src.error() != QFileDevice::NoError)
+                Leve(echec + QStringLiteral(": ") + src.errorString());
+            if (dst.write(b) != b.size())
+                Leve(echec + QStringLiteral(": ") + dst.errorString());
+        }
+        // On disk before it takes the real name: a crash leaves the old file or the
+        // whole new one, never a short one.
+        if (!dst.flush() || ::fsync(dst.handle()) != 0)
+            Leve(echec + QStringLiteral(": ") + dst.errorString());
+        dst.close();
+        QFile::setPermissions(temporaire, QFile::permissions(temporaire) | QFileDevice::WriteOwner);
+        // rename() replaces the destination in one step; the old file stays whole until then.
+        if (::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(destination).constData()) != 0)
+            Leve(echec + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    } catch (...) {
+        dst.close();
         QFile::remove(temporaire);
-        Leve(QStringLiteral("Copie impossible de \"%1\" vers \"%2\".").arg(source, destination));
+        throw;
     }
-    QFile::setPermissions(temporaire, QFile::permissions(temporaire) | QFileDevice::WriteOwner);
-    if (QFileInfo::exists(destination))
-        QFile::remove(destination);
-    if (!QFile::rename(temporaire, destination)) {
-        QFile::remove(temporaire);
-        Leve(QStringLiteral("Copie impossible de \"%1\" vers \"%2\".").arg(source, destination));
+    const int dossier = ::open(QFile::encodeName(d.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dossier >= 0) {
+        ::fsync(dossier);
+        ::close(dossier);
     }
 }
 
@@ -335,7 +428,7 @@ TMdGns::TMdGns(Chemins chemins)
         documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth");
     QString programme = chemins.dossierProgramme;
     if (programme.isEmpty())
-        programme = QCoreApplication::applicationDirPath();
+        programme = DossierDonneesProgramme();
     dossierGnsInitial_ = QDir::cleanPath(AvecBarre(programme) + QLatin1String(NomDossierBaseGnsInitiale));
     const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePersoGNS, QString());
     dossierGns_ = !perso.trimmed().isEmpty() ? perso : AvecBarre(documents) + QLatin1String(SousDossierBaseGns);
@@ -387,6 +480,13 @@ void TMdGns::DataModuleDestroy() noexcept
 
 void TMdGns::RepertoireExiste()
 {
+    if (const QString raison = RaisonDossierNonInscriptible(dossierGns_); !raison.isEmpty()) {
+        ErreurJournal(T("[TMdGns.RepertoireExiste] Erreur:\nLe dossier \"") + dossierGns_
+                      + T("\" de la base de données des lieux GNS ne peut pas être écrit: ") + raison + T(".\n")
+                      + T("Donnez à votre compte le droit d'écrire dans ce dossier, ou choisissez-en un autre."));
+        RaisonArret() = T(RaisonRepertoireNonInscriptible);
+        Leve(T(TexteCorrigerProbleme));
+    }
     if (!QFileInfo(dossierGns_).isDir()) {
         ErreurJournal(T("[TMdGns.RepertoireExiste] Erreur:\nLe dossier \"") + dossierGns_
                       + T("\" de la base de données des lieux GNS est introuvable!") + T("\n")
@@ -399,6 +499,7 @@ void TMdGns::RepertoireExiste()
 void TMdGns::TablesExistes()
 {
     livraisons_.clear();
+    refuseesLivraisons_ = 0;
     if (!QFileInfo::exists(FichierBase())) {
         // First stage: the template database and its "Infos" files.
         QFileInfoList copies;
@@ -411,7 +512,7 @@ void TMdGns::TablesExistes()
             if (progression_)
                 progression_(f.fileName(), fait, copies.size());
             EcrireJournal(T("[TMdAstro.TablesExistes] Création de la base GNS, copie du fichier: ")
-                          + QStringLiteral("Copy %1 to %2").arg(f.absoluteFilePath(), destination));
+                          + QStringLiteral("%1 vers %2").arg(f.absoluteFilePath(), destination));
             CopieFichierSur(f.absoluteFilePath(), destination);
             ++fait;
         }
@@ -502,9 +603,7 @@ void TMdGns::InstalleLivraison(const QString& fichier)
                             if (TableLieuxGnsExiste(db, code))
                                 continue;
                             CreeTableLieuxGns(db, code);
-                            Exec(q, QStringLiteral("INSERT OR IGNORE INTO main.%1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
-                                                   "SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS FROM livraison.%1 ORDER BY NUM")
-                                        .arg(IdentifiantSql(table)));
+                            InstalleTableLivraison(db, fichier, table);
                             CreeIndexOrdreGns(db, code);
                             if (avecPays) {
                                 Prepare(q, QStringLiteral("INSERT OR IGNORE INTO main.G_Pays (CODE, NOM) "

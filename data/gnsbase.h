@@ -100,8 +100,9 @@ std::vector<LieuGns> LieuxGnsCommencantPar(const QSqlDatabase& db, const QString
 QString MessageVersionGns(int versionTrouvee, const QString& dossierGns);
 
 // Copy of one file with the program's rule for databases: written under a temporary
-// name in the destination folder, then renamed, so that an interrupted copy never
-// leaves a half file under the real name. Throws ErreurBase on failure.
+// name in the destination folder, synced, then renamed over the destination, so that
+// an interrupted copy never leaves a half file, nor no file, under the real name.
+// Throws ErreurBase on failure.
 void CopieFichierSur(const QString& source, const QString& destination);
 
 class TMdGns {
@@ -150,6 +151,9 @@ public:
 
     // Deliveries installed by the last TablesExistes, as "file: tables".
     const QStringList& LivraisonsInstallees() const { return livraisons_; }
+    // Delivered rows refused by the last TablesExistes (name rule, duplicates, checks);
+    // each is counted and logged.
+    qint64 LignesRefuseesLivraisons() const { return refuseesLivraisons_; }
 
     void DefinitProgressionCopie(Progression p) { progression_ = std::move(p); }
 
@@ -161,6 +165,7 @@ public:
 private:
     void InstalleLivraisons();
     void InstalleLivraison(const QString& fichier);
+    void InstalleTableLivraison(const QSqlDatabase& db, const QString& fichier, const QString& table);
 
     QString dossierGnsInitial_;
     QString dossierGns_;
@@ -168,6 +173,7 @@ private:
     Progression progression_;
     QString tableLieux_;
     QStringList livraisons_;
+    qint64 refuseesLivraisons_ = 0;
     bool ouverte_ = false;
 };
 

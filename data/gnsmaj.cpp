@@ -113,7 +113,7 @@ std::vector<BilanFichierGns> TMajBaseGns::Importer(int premier)
         premier = 0;
 
     const QString dossierOld = QDir(dossierSource_).filePath(QStringLiteral("old"));
-    const bool oldExiste = QDir().mkpath(dossierOld);
+    const bool oldExiste = deplacer_ && QDir().mkpath(dossierOld);
 
     etat_ = EtatMajGns{};
     etat_.nbPays = int(pays.size()) - premier;
@@ -137,7 +137,7 @@ std::vector<BilanFichierGns> TMajBaseGns::Importer(int premier)
             continue;
         BilanFichierGns b = ImporterFichier(code, fichier);
         if (b.issue == BilanFichierGns::Issue::Importe) {
-            if (oldExiste) {
+            if (deplacer_ && oldExiste) {
                 if (DeplaceDansOld(fichier, dossierOld)) {
                     b.deplace = true;
                     Message(Guillemets(fichier) + T(" => ") + T("déplacé dans") + T(" \"\\old\"."));

@@ -75,6 +75,9 @@ public:
     TMajBaseGns(QSqlDatabase db, QString dossierSource);
 
     QString DossierSource() const { return dossierSource_; }
+    // Whether a file read to its end is moved into "old" (the window's update does it;
+    // a build that must be repeatable from the same sources turns it off).
+    void DefinitDeplacementDansOld(bool deplacer) { deplacer_ = deplacer; }
     void DefinitDossierSource(const QString& dossier) { dossierSource_ = dossier; }
 
     // Hooks, all optional.
@@ -106,6 +109,7 @@ private:
     std::atomic<bool> stopper_{false};
     std::atomic<bool> annuler_{false};
     bool enCours_ = false;
+    bool deplacer_ = true;
     EtatMajGns etat_;
 };
 

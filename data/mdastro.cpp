@@ -3,6 +3,7 @@
 #include "calc/timeangles.h"
 #include "data/collation.h"
 #include "data/dateformats.h"
+#include "data/dossiers.h"
 #include "data/fieldtypes.h"
 #include "data/schema.h"
 #include "settings/fmreg.h"
@@ -241,7 +242,7 @@ TMdAstro::TMdAstro(Chemins chemins)
     if (dossierDocuments_.isEmpty())
         dossierDocuments_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth");
     dossierDocuments_ = QDir::cleanPath(dossierDocuments_);
-    dossierProgramme_ = chemins.dossierProgramme.isEmpty() ? QCoreApplication::applicationDirPath() : chemins.dossierProgramme;
+    dossierProgramme_ = chemins.dossierProgramme.isEmpty() ? DossierDonneesProgramme() : chemins.dossierProgramme;
     nomConnexion_ = QStringLiteral("Kelvarinth3-%1").arg(quintptr(this), 0, 16);
     evenementCopie_.Date = DateMini();
 }
@@ -315,8 +316,16 @@ void TMdAstro::MdAstroDestroy()
 void TMdAstro::CreeDossiers()
 {
     auto cree = [](const QString& d) {
-        if (!QFileInfo(d).isDir() && !QDir().mkdir(d))
-            EcrireJournal(QStringLiteral("Installez à nouveau Kelvarinth. Dossier absent: \"") + Natif(d) + QLatin1Char('"'));
+        if (!QFileInfo(d).isDir() && !QDir().mkdir(d)) {
+            // A folder that refuses writing is not a broken installation.
+            const QString raison = RaisonDossierNonInscriptible(d);
+            if (!raison.isEmpty())
+                EcrireJournal(QStringLiteral("Impossible de créer le dossier \"") + Natif(d) + QStringLiteral("\": ")
+                              + raison + QLatin1Char('.'));
+            else
+                EcrireJournal(QStringLiteral("Installez à nouveau Kelvarinth. Dossier absent: \"") + Natif(d)
+                              + QLatin1Char('"'));
+        }
         return QFileInfo(d).isDir();
     };
     // The user's documents folder itself may be missing on a new account.
@@ -362,6 +371,15 @@ void TMdAstro::RepertoireExiste()
         RaisonArret() = QString::fromUtf8(RaisonRepertoireIncorrect);
         throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));
     }
+    // A folder that cannot be written (or made) is said so: reinstalling would not help.
+    if (const QString raison = RaisonDossierNonInscriptible(dossierBase_); !raison.isEmpty()) {
+        ErreurJournal(QStringLiteral("[TMdAstro.RepertoireExiste] Erreur:\nLe dossier \"") + Natif(dossierBase_)
+                      + QStringLiteral("\" de la base de données ne peut pas être écrit: ") + raison
+                      + QStringLiteral(".\n")
+                      + QStringLiteral("Donnez à votre compte le droit d'écrire dans ce dossier, ou choisissez-en un autre."));
+        RaisonArret() = QString::fromUtf8(RaisonRepertoireNonInscriptible);
+        throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));
+    }
     if (!QFileInfo(dossierBase_).isDir()) {
         ErreurJournal(QStringLiteral("[TMdAstro.RepertoireExiste] Erreur:\nLe dossier \"") + Natif(dossierBase_)
                       + QStringLiteral("\" de la base de données est introuvable!") + QStringLiteral("\n")
@@ -381,9 +399,19 @@ void TMdAstro::TablesExistes()
         RaisonArret() = QString::fromUtf8(RaisonRepertoireIncorrect);
         throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));
     }
-    // An existing database is never overwritten or completed.
-    if (QFileInfo::exists(FichierBase()))
+    // An existing database is never overwritten or completed; it must take writes,
+    // or the first change would fail long after start-up.
+    if (QFileInfo::exists(FichierBase())) {
+        if (const QString raison = RaisonFichierNonModifiable(FichierBase()); !raison.isEmpty()) {
+            ErreurJournal(QStringLiteral("[TMdAstro.TablesExistes] Erreur: La base de données \"")
+                          + Natif(FichierBase()) + QStringLiteral("\" ne peut pas être modifiée: ") + raison
+                          + QStringLiteral(".\n")
+                          + QStringLiteral("Donnez à votre compte le droit d'y écrire avant de démarrer Kelvarinth."));
+            RaisonArret() = QString::fromUtf8(RaisonRepertoireNonInscriptible);
+            throw ErreurBase(NatureErreurBase::Autre, QString::fromUtf8(TexteCorrigerProbleme));
+        }
         return;
+    }
     const QString source = FichierBaseInitiale();
     try {
         EcrireJournal(QStringLiteral("[TMdAstro.TablesExistes] Création de la base Kelvarinth, copie du fichier: %1 vers %2")
@@ -545,7 +573,7 @@ void TMdAstro::OuvreTables()
                 + QStringLiteral("\n");
             m += QStringLiteral("8- Importez vos données à l'aide d'Kelvarinth (menu \"Outils\" ligne \"Coordonnées/Importer...\").")
                 + QStringLiteral("\n\n");
-            m += QStringLiteral("Pour plus de détails, ouvrez le fichier: \"") + Natif(CheminJournal()) + QStringLiteral("\".");
+            m += RenvoiJournal();
             throw ErreurBase(NatureErreurBase::Autre, m);
         }
     } catch (const ErreurBase& e) {
@@ -560,8 +588,7 @@ void TMdAstro::OuvreTables()
         RaisonArret() = QString::fromUtf8(RaisonTraduction);
         ErreurJournal(QStringLiteral("[TMdAstro.OuvreTables] Impossible d'ouvrir une ou plusieurs tables des textes traduits!\nErreur: ")
                       + e.texte() + QStringLiteral("\n\n") + QStringLiteral("Veuillez réinstaller Kelvarinth.")
-                      + QStringLiteral("\n\n") + QStringLiteral("Pour plus de détails, ouvrez le fichier: \"")
-                      + Natif(CheminJournal()) + QStringLiteral("\"."));
+                      + QStringLiteral("\n\n") + RenvoiJournal());
         throw;
     }
     // Every table with the columns this program reads and writes.

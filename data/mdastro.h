@@ -29,6 +29,7 @@ QString& RaisonArret();
 // Short reasons set when start-up fails.
 inline constexpr char RaisonRepertoireIncorrect[] = "Répertoire de base de données incorrect";
 inline constexpr char RaisonRepertoireIntrouvable[] = "Répertoire de base de données introuvable";
+inline constexpr char RaisonRepertoireNonInscriptible[] = "Répertoire de base de données en lecture seule";
 inline constexpr char RaisonCreationBase[] = "Impossible de créer la base de données";
 inline constexpr char RaisonOuvertureBase[] = "Impossible d'ouvrir la base de données";
 inline constexpr char RaisonTablesInexistantes[] = "Tables de la base de données inexistantes";

@@ -15,7 +15,7 @@ pkgs=(
   xdg-utils
 )
 if [ "${1:-}" = test ]; then
-  pkgs+=(xvfb xauth)
+  pkgs+=(xvfb xauth desktop-file-utils)
 fi
 
 missing=()

@@ -10,7 +10,9 @@
 //            is a read error
 //   colour   identifier ("clGray") or "$" + 8 upper-case hex digits; any integer
 //            literal reads back
-// A value that cannot be read as its type gives the default and one log line.
+// A value that cannot be read as its type (a type the store does not know included)
+// gives the default and one log line. A store file that is not a settings file at all
+// reads as empty, is reported once, and is set aside before the first write.
 // A write the store refuses shows "Erreur d'écriture dans la base de registres.\n"
 // and the store's own message, logs it, and the program goes on.
 //
@@ -84,6 +86,15 @@ public:
     static QString VerifierFichier(const QString& fichierIni);
     // The user's own store: organisation "Kelvarinth", per-user INI file.
     static QString FichierMagasinUtilisateur();
+    // Looks at the store before anything uses it (start-up, once a presenter shows
+    // messages): one that is not a settings file (binary, a folder, a device) or that
+    // cannot be written is reported on screen and in the log, once per run. Every
+    // operation does the same check; an unreadable store reads as empty (defaults)
+    // and is set aside under another name before the first write.
+    void VerifierMagasin() const;
+    // The same report as a text, without showing or logging it (command line); empty
+    // when the store can be read and written.
+    QString ProblemeMagasin() const;
     // The file this instance works on.
     QString Fichier() const;
 
@@ -132,6 +143,7 @@ public:
     bool Existe(const R& r) const { return ValeurExiste(r.cle, r.nom); }
 
 private:
+    QString FichierCourant() const;
     std::unique_ptr<QSettings> Ouvrir() const;
     bool EcrireValeur(QAnyStringView cle, QAnyStringView nom, const QVariant& valeur) const;
     QString fichier_;  // empty: follow the current store

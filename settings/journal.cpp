@@ -36,7 +36,10 @@ thread_local bool t_enEcriture = false;
 
 QString TexteMoment(const QDateTime& moment)
 {
-    const QLocale loc = QLocale::system();
+    // The log is read in French: a system locale of another language (or the C locale,
+    // whose short format spells the month in English) gives way to French.
+    const QLocale systeme = QLocale::system();
+    const QLocale loc = systeme.language() == QLocale::French ? systeme : QLocale(QLocale::French, QLocale::France);
     QString format = loc.dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
@@ -108,6 +111,39 @@ QString CheminJournal()
 QString CheminJournalAncien()
 {
     return DossierJournal() + QLatin1Char('/') + QLatin1String(NomJournalAncien);
+}
+
+QString RaisonJournalInutilisable()
+{
+    const QFileInfo f(CheminJournal());
+    if (f.exists()) {
+        if (f.isDir())
+            return QStringLiteral("c'est un dossier");
+        if (!f.isFile())
+            return QStringLiteral("ce n'est pas un fichier ordinaire");
+        if (!f.isWritable())
+            return QStringLiteral("écriture refusée");
+        return QString();
+    }
+    // The folders are made at the first entry: the first existing one must take them.
+    QFileInfo d(f.absolutePath());
+    while (!d.exists() && d.absolutePath() != d.absoluteFilePath())
+        d = QFileInfo(d.absolutePath());
+    if (!d.isDir() || !d.isWritable())
+        return QStringLiteral("le dossier « %1 » ne peut pas être créé")
+            .arg(QDir::toNativeSeparators(f.absolutePath()));
+    return QString();
+}
+
+QString RenvoiJournal()
+{
+    const QString chemin = QDir::toNativeSeparators(CheminJournal());
+    const QString raison = RaisonJournalInutilisable();
+    if (raison.isEmpty())
+        return QStringLiteral("Pour plus de détails, ouvrez le fichier: \"%1\".").arg(chemin);
+    return QStringLiteral("Les détails n'ont pas pu être enregistrés : le fichier de suivi \"%1\" ne peut pas "
+                          "être écrit (%2).")
+        .arg(chemin, raison);
 }
 
 void RedirigerJournal(const QString& dossier)

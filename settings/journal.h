@@ -22,6 +22,14 @@ QString DossierJournal();
 QString CheminJournal();
 QString CheminJournalAncien();
 
+// Why the log file cannot be written (it is a folder, not a regular file, refused, or
+// its folder cannot be made); empty when entries can be written to it.
+QString RaisonJournalInutilisable();
+// The sentence that sends the user to the log for details: it names the file when the
+// log can be written, and otherwise says that the details could not be kept, so that
+// no message points at a file that cannot exist.
+QString RenvoiJournal();
+
 // Moves the log to another folder for the rest of the run (tests, profiles);
 // an empty text goes back to the application's data folder.
 void RedirigerJournal(const QString& dossier);

@@ -1,5 +1,6 @@
 #include "widgets/aide.h"
 
+#include "data/dossiers.h"
 #include "settings/messages.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ OuvreurUrl& Ouvreur()
 
 QString DossierAide()
 {
-    const QString aCote = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    const QString aCote = QDir(DossierDonneesProgramme()).filePath(QStringLiteral("help"));
     if (QFileInfo(aCote).isDir())
         return aCote;
     return QStringLiteral(KELVARINTH_AIDE_SOURCE);

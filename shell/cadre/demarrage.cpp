@@ -206,6 +206,8 @@ int LancerKelvarinth(int argc, char** argv, const Programme::Enregistrement& enr
     MessagerieGui boites;
     MessagerieSortieErreur sortie;
     InstallerMessagerie(options.messagesSortie ? static_cast<Messagerie*>(&sortie) : &boites);
+    // A store that cannot be read or written is told before anything relies on it.
+    TFmReg().VerifierMagasin();
     FiltreAide aide;
     app.installEventFilter(&aide);
 

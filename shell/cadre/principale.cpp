@@ -3,6 +3,7 @@
 #include "calc/timeangles.h"
 #include "data/dateformats.h"
 #include "data/dberror.h"
+#include "data/dossiers.h"
 #include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
@@ -166,7 +167,7 @@ TFmPrincipale::TFmPrincipale(QWidget* parent)
     // The program draws its glyphs with DejaVu Sans; a symbol font file beside the
     // program is registered for this run only when the option asks for it.
     if (reg.Lire(reg::ChargerPoliceLocal)) {
-        const QString police = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kelvar02.ttf"));
+        const QString police = QDir(DossierDonneesProgramme()).filePath(QStringLiteral("Kelvar02.ttf"));
         if (QFileInfo::exists(police)) {
             policeLocale_ = QFontDatabase::addApplicationFont(police);
             if (policeLocale_ < 0)
@@ -313,8 +314,7 @@ void TFmPrincipale::FormShow()
         arretSurErreur_ = true;
         ErreurJournal(QStringLiteral("[TFmPrincipale.FormShow] Erreur: ") + RaisonArret() + QStringLiteral(" !!!")
                       + QStringLiteral("\n\n") + QStringLiteral("Kelvarinth a rencontré l'erreur précédente et doit s'arrêter.")
-                      + QStringLiteral("\n\n") + QStringLiteral("Pour plus de détails, ouvrez et lisez le contenu du fichier: \"")
-                      + QDir::toNativeSeparators(CheminJournal()) + QStringLiteral("\"."));
+                      + QStringLiteral("\n\n") + RenvoiJournal());
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         emit PremierAffichageFini();
         return;

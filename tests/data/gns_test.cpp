@@ -380,7 +380,12 @@ private slots:
         copies.sort();
         QCOMPARE(copies, (QStringList{"Infos.dat", "Kelvarinth3GNS.db"}));
         QVERIFY(QFileInfo::exists(modele + QStringLiteral("/Kelvarinth3GNS.db")));
-        QVERIFY(env.LitJournal().contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base GNS, copie du fichier: Copy ")));
+        // The log speaks French throughout.
+        const QString journal = env.LitJournal();
+        QVERIFY(
+            journal.contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base GNS, copie du fichier: ")));
+        QVERIFY(journal.contains(QStringLiteral("Kelvarinth3GNS.db vers ")));
+        QVERIFY(!journal.contains(QStringLiteral("Copy ")));
     }
 
     void dossierAbsent()
@@ -484,6 +489,83 @@ private slots:
             QCOMPARE(Compte(gns.Base(), "SELECT count(*) FROM GNS_AA"), 2);
             QCOMPARE(Compte(gns.Base(), "SELECT count(*) FROM GNS_FR"), 0);
         }
+    }
+
+    // The template copy replaces the destination in one step: it is never missing, and
+    // a failed copy leaves it as it was and no temporary file behind.
+    void copieSurPlace()
+    {
+        Environnement env;
+        const QString dossier = env.tmp.filePath(QStringLiteral("copie"));
+        QDir().mkpath(dossier);
+        auto ecrit = [](const QString& f, const QByteArray& contenu) {
+            QFile fichier(f);
+            QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fichier.write(contenu);
+        };
+        auto lit = [](const QString& f) {
+            QFile fichier(f);
+            return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+        };
+        const QString source = env.tmp.filePath(QStringLiteral("source.db"));
+        const QString destination = dossier + QStringLiteral("/Kelvarinth3GNS.db");
+        ecrit(source, QByteArray(200000, 'n'));
+        ecrit(destination, "ancien");
+        CopieFichierSur(source, destination);
+        QCOMPARE(lit(destination), QByteArray(200000, 'n'));
+        const QString absent = env.tmp.filePath(QStringLiteral("absent.db"));
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, CopieFichierSur(absent, destination));
+        QCOMPARE(lit(destination), QByteArray(200000, 'n'));
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelvarinth3GNS.db"});
+    }
+
+    // Delivered names go through the update's name rule: lower case and apostrophes are
+    // stored as a search finds them; a row the rule or a check refuses is counted and
+    // logged, never silently dropped.
+    void livraisonRegleDesNoms()
+    {
+        Environnement env;
+        const QString modele = DossierModele(env);
+        QDir().mkpath(modele);
+        CreeBaseGns(modele + QStringLiteral("/Kelvarinth3GNS.db"), {{"BB", "Bbb"}});
+        const QString livree = modele + QStringLiteral("/GNS_Noms.db");
+        CreeBaseGns(livree, {{"BB", "Bbb"}});
+        {
+            QSqlDatabase db = OuvreConnexionGns(livree, QStringLiteral("noms"));
+            QSqlQuery q(db);
+            // A delivered table without the program's checks, as another tool may write it.
+            QVERIFY(q.exec("CREATE TABLE GNS_BB (NUM INTEGER PRIMARY KEY, NOM TEXT, LATIT TEXT, LONGT TEXT, "
+                           "LATNORD INTEGER, LONGEST INTEGER, CODEPAYS TEXT)"));
+            const char* lignes[][3] = {
+                {"paris", "4851", "00220"},       // lower case: stored upper case
+                {"l'isle-adam", "4906", "00213"}, // apostrophe and hyphen: blanks
+                {"A\\B", "0100", "00100"},       // backslash: refused by the rule
+                {"PARIS", "4851", "00220"},       // the first one again
+                {"NULLE", "XX", "00100"},         // not a latitude
+            };
+            for (const auto& l : lignes) {
+                QVERIFY(q.prepare("INSERT INTO GNS_BB (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
+                                  "VALUES (?, ?, ?, 1, 1, 'BB')"));
+                q.addBindValue(QString::fromUtf8(l[0]));
+                q.addBindValue(QString::fromUtf8(l[1]));
+                q.addBindValue(QString::fromUtf8(l[2]));
+                QVERIFY(q.exec());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("noms"));
+        QDir().mkpath(env.documents + QStringLiteral("/BDD/BDGNS02"));
+        TMdGns gns({env.documents, env.programme});
+        gns.DataModuleCreate();
+        QCOMPARE(gns.LivraisonsInstallees(), QStringList{"GNS_Noms.db: BB"});
+        QCOMPARE(Noms(gns.Base(), "BB"), (QStringList{"L ISLE ADAM 4906N 00213E", "PARIS 4851N 00220E"}));
+        QCOMPARE(LieuxGnsCommencantPar(gns.Base(), "BB", NomRechercheLieu("L'Isle")).size(), size_t(1));
+        QCOMPARE(gns.LignesRefuseesLivraisons(), qint64(3));
+        const QString journal = env.LitJournal();
+        QVERIFY2(journal.contains(QStringLiteral(
+                     "2 lieux installés, 3 lignes refusées (noms refusés 1, doublons 1, contraintes 1)")),
+                 qPrintable(journal));
+        QVERIFY(journal.contains(QStringLiteral("lieu \"A\\B\" refusé (caractère refusé dans le nom)")));
     }
 
     // A bound prefix walks the order index, not the table.

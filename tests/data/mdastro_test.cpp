@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -228,6 +230,14 @@ private slots:
         QTest::addRow("dossier de trois caractères") << "court" << RaisonRepertoireIncorrect << "de la base de données est incorrect!";
         QTest::addRow("dossier introuvable") << "introuvable" << RaisonRepertoireIntrouvable << "de la base de données est introuvable!\nVeuillez désinstaller et installer à nouveau Kelvarinth.";
         QTest::addRow("dossier vide sans modèle") << "vide" << RaisonCreationBase << "[TMdAstro.TablesExistes] Erreur: ";
+        // A folder that cannot be written is said so, not taken for a missing installation.
+        QTest::addRow("dossier sous un fichier") << "sousfichier" << RaisonRepertoireNonInscriptible
+                                                << "de la base de données ne peut pas être écrit: « ";
+        QTest::addRow("dossier en lecture seule")
+            << "lectureseule" << RaisonRepertoireNonInscriptible
+            << "n'accepte pas l'écriture.\nDonnez à votre compte le droit d'écrire";
+        QTest::addRow("base en lecture seule") << "baselectureseule" << RaisonRepertoireNonInscriptible
+                                              << "ne peut pas être modifiée: le fichier « ";
     }
     void echecsDemarrage()
     {
@@ -272,6 +282,25 @@ private slots:
             r.EcrireChaine("", reg::PathBasePerso, QStringLiteral("C:\\"));
         } else if (cas == QStringLiteral("introuvable")) {
             r.EcrireChaine("", reg::PathBasePerso, env_->tmp.filePath(QStringLiteral("nulle/part")));
+        } else if (cas == QStringLiteral("sousfichier")) {
+            const QString bloc = env_->tmp.filePath(QStringLiteral("bloc"));
+            QFile f(bloc);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            r.EcrireChaine("", reg::PathBasePerso, bloc + QStringLiteral("/BDAST13"));
+        } else if (cas == QStringLiteral("lectureseule") || cas == QStringLiteral("baselectureseule")) {
+            if (::geteuid() == 0)
+                QSKIP("file permissions do not bind the super-user");
+            const QString dossier = env_->tmp.filePath(QStringLiteral("protege"));
+            QDir().mkpath(dossier);
+            if (cas == QStringLiteral("baselectureseule")) {
+                const QString fichier = dossier + QStringLiteral("/") + QString::fromLatin1(NomFichierBase);
+                QVERIFY(QFile::copy(env_->Modele(), fichier));
+                QVERIFY(QFile::setPermissions(fichier, QFileDevice::ReadOwner));
+            } else {
+                QVERIFY(QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+            r.EcrireChaine("", reg::PathBasePerso, dossier);
         } else if (cas == QStringLiteral("vide")) {
             const QString vide = env_->tmp.filePath(QStringLiteral("vide"));
             QDir().mkpath(vide);
@@ -299,6 +328,10 @@ private slots:
             QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.OuvreTables] Erreur:  La version de la base de données est incompatible")));
         } else {
             QVERIFY2(boites_.Contient(TypeMessage::Erreur, message), qPrintable(boites_.boites.isEmpty() ? QString() : boites_.boites.last().second));
+        }
+        if (raison == QLatin1String(RaisonRepertoireNonInscriptible)) {
+            QVERIFY(!boites_.Contient(TypeMessage::Erreur, QStringLiteral("installer à nouveau")));
+            QVERIFY(!boites_.Contient(TypeMessage::Erreur, QStringLiteral("introuvable")));
         }
         // Nothing was put in place of the user's file.
         if (cas == QStringLiteral("texte")) {

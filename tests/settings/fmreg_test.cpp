@@ -43,6 +43,11 @@ private slots:
     void lecturesAdmises_data();
     void lecturesAdmises();
     void fichierIllisible();
+    void magasinInutilisable_data();
+    void magasinInutilisable();
+    void verifierMagasin();
+    void copieAvantReecriture();
+    void typeInconnu();
     void echecEcriture_data();
     void echecEcriture();
     void cleOuverte();
@@ -258,7 +263,143 @@ void FmRegTest::fichierIllisible()
     // The file can still be written, and the value then reads back.
     QVERIFY(reg.EcrireEntier("", "IdEtre", 3));
     QCOMPARE(reg.LireEntier("", "IdEtre", 0), 3);
+    // Not a settings file: reported once on screen, and kept aside before the write.
+    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(QDir(m.dossier.path()).entryList({"k.ini.illisible-*"}, QDir::Files).size(), 1);
+}
+
+void FmRegTest::magasinInutilisable_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("inscriptible");
+    QTest::addColumn<int>("typeMessage");
+    QTest::addRow("bruit binaire") << "bruit" << true << int(TypeMessage::Avertissement);
+    QTest::addRow("texte qui n'est pas de l'UTF-8") << "latin1" << true << int(TypeMessage::Avertissement);
+    QTest::addRow("dossier") << "dossier" << false << int(TypeMessage::Erreur);
+    QTest::addRow("/dev/zero") << "zero" << false << int(TypeMessage::Erreur);
+    QTest::addRow("lien vers /dev/zero") << "lienzero" << false << int(TypeMessage::Erreur);
+}
+
+// A store that is not a settings file is never taken for a first start silently, nor
+// written over: defaults, one box, log lines, and the old file kept aside.
+void FmRegTest::magasinInutilisable()
+{
+    QFETCH(QString, cas);
+    QFETCH(bool, inscriptible);
+    QFETCH(int, typeMessage);
+    Magasin m;
+    QByteArray original;
+    if (cas == "bruit") {
+        for (int i = 0; i < 3000; ++i)
+            original.append(char((i * 2654435761u) >> 13));
+        original.replace(0, 12, "[General]\nL=");
+        original[40] = '\0';
+        m.Ecrire(original);
+    } else if (cas == "latin1") {
+        original = "[General]\nLangue=FRA\nVille=Gen\xe8ve\n";
+        m.Ecrire(original);
+    } else if (cas == "dossier") {
+        QVERIFY(QDir().mkpath(m.fichier));
+    } else if (cas == "zero") {
+        TFmReg::RedirigerMagasin(QStringLiteral("/dev/zero"));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m.fichier));
+    }
+    const TFmReg reg;
+    // The same report as text, for the command line, neither shown nor logged.
+    QVERIFY(reg.ProblemeMagasin().contains(QStringLiteral("Fichier de réglages illisible")));
     QVERIFY(m.messagerie.vus.empty());
+    QVERIFY(!m.JournalContient(QStringLiteral("Fichier de réglages illisible")));
+    QCOMPARE(reg.LireChaine("", "Langue", "*"), QStringLiteral("*"));
+    QCOMPARE(reg.LireEntier("", "IdEtre", -1), -1);
+    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(int(m.messagerie.vus.front().type), typeMessage);
+    QVERIFY2(m.messagerie.vus.front().texte.contains(QStringLiteral("Fichier de réglages illisible")),
+             qPrintable(m.messagerie.vus.front().texte));
+    QVERIFY(m.JournalContient(QStringLiteral("Fichier de réglages illisible")));
+
+    QCOMPARE(reg.EcrireEntier("", "IdEtre", 7), inscriptible);
+    // Still one box, whatever the writes.
+    QCOMPARE(reg.EcrireEntier("", "IdEtre", 8), inscriptible);
+    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    const QStringList deCote = QDir(m.dossier.path()).entryList({"k.ini.illisible-*"}, QDir::Files);
+    if (inscriptible) {
+        QCOMPARE(reg.LireEntier("", "IdEtre", -1), 8);
+        QCOMPARE(deCote.size(), 1);
+        QFile f(m.dossier.filePath(deCote.front()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), original);
+        QVERIFY(!m.Contenu().contains(QStringLiteral("Langue")));
+        QVERIFY(m.JournalContient(QStringLiteral("conservé sous")));
+    } else {
+        QCOMPARE(reg.LireEntier("", "IdEtre", -1), -1);
+        QVERIFY(deCote.isEmpty());
+        QVERIFY(m.JournalContient(QStringLiteral("Erreur d'écriture dans la base de registres. ")));
+        if (cas == "dossier")
+            QVERIFY(QFileInfo(m.fichier).isDir());
+    }
+}
+
+// Checked at start-up before a presenter exists, the report waits for one: the box
+// is shown when the store is checked again, and only once.
+void FmRegTest::verifierMagasin()
+{
+    Magasin m;
+    m.Ecrire(QByteArray("\0\1\2binaire", 10));
+    InstallerMessagerie(nullptr);
+    TFmReg().VerifierMagasin();
+    QVERIFY(m.JournalContient(QStringLiteral("Fichier de réglages illisible")));
+    InstallerMessagerie(&m.messagerie);
+    TFmReg().VerifierMagasin();
+    TFmReg().VerifierMagasin();
+    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    // Logged once, not at every check.
+    int n = 0;
+    for (const QString& l : m.LignesJournal())
+        n += l.contains(QStringLiteral("Fichier de réglages illisible")) ? 1 : 0;
+    QCOMPARE(n, 1);
+}
+
+// A malformed text store is rewritten with what could be read: a copy of it is kept.
+void FmRegTest::copieAvantReecriture()
+{
+    Magasin m;
+    const QByteArray original("[General\nLangue=ENG\n[Autre]\nA=1\n=\n");
+    m.Ecrire(original);
+    QVERIFY(TFmReg().EcrireEntier("", "IdEtre", 5));
+    QVERIFY(TFmReg().EcrireEntier("", "IdEtre", 6));
+    const QStringList copies = QDir(m.dossier.path()).entryList({"k.ini.illisible-*"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile f(m.dossier.filePath(copies.front()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+    QCOMPARE(TFmReg().LireEntier("", "IdEtre", 0), 6);
+}
+
+namespace {
+QStringList g_messagesQt;
+void RetientMessage(QtMsgType, const QMessageLogContext&, const QString& m)
+{
+    g_messagesQt << m;
+}
+} // namespace
+
+// A stored value of a type the store does not know: default and a log line, and not a
+// word of Qt's on standard error; other messages still reach the handler.
+void FmRegTest::typeInconnu()
+{
+    Magasin m;
+    m.Ecrire("[General]\nV=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x0cTypeInconnu\\0)\nW=12\n");
+    g_messagesQt.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(RetientMessage);
+    const QString v = TFmReg().LireChaine("", "V", "*");
+    const qint32 w = TFmReg().LireEntier("", "W", 0);
+    qWarning("autre message");
+    qInstallMessageHandler(avant);
+    QCOMPARE(v, QStringLiteral("*"));
+    QCOMPARE(w, 12);
+    QCOMPARE(g_messagesQt, QStringList{"autre message"});
+    QVERIFY(m.JournalContient(QStringLiteral("[TFmReg.LireChaine] Valeur « V » illisible")));
 }
 
 void FmRegTest::echecEcriture_data()
@@ -395,8 +536,12 @@ void FmRegTest::verifierFichier()
     QVERIFY(TFmReg::VerifierFichier(m.dossier.path()).contains("est un dossier"));
     m.Ecrire("[General]\nLangue=ENG\n");
     QCOMPARE(TFmReg::VerifierFichier(m.fichier), QString());
+    QCOMPARE(TFmReg().ProblemeMagasin(), QString());
     m.Ecrire("[General\n=\n\x01\x02");
     QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages mal formé"));
+    QVERIFY(TFmReg::VerifierFichier("/dev/zero").contains("n'est pas un fichier ordinaire"));
+    m.Ecrire(QByteArray("[General]\nA=\0\xff", 14));
+    QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages illisible"));
 }
 
 QTEST_GUILESS_MAIN(FmRegTest)

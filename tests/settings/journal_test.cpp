@@ -40,6 +40,10 @@ class JournalTest : public QObject {
 private slots:
     void ligne_data();
     void ligne();
+    void dateEnFrancais_data();
+    void dateEnFrancais();
+    void renvoiJournal_data();
+    void renvoiJournal();
     void emplacement();
     void ecriture();
     void rotation_data();
@@ -83,6 +87,66 @@ void JournalTest::ligne()
     QVERIFY(l.contains("2026"));
     QCOMPARE(l.contains(moment.time().toString("HH:mm:ss")), avecHeure);
     QCOMPARE(VersionTexte().split('.').size(), 4);
+}
+
+void JournalTest::dateEnFrancais_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("debut");
+    QTest::addRow("décembre") << QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)) << "13/12/2026 09:05:07 (";
+    QTest::addRow("mai") << QDateTime(QDate(2026, 5, 1), QTime(23, 59, 59)) << "01/05/2026 23:59:59 (";
+    QTest::addRow("minuit") << QDateTime(QDate(2027, 1, 2), QTime(0, 0)) << "02/01/2027 (";
+}
+
+// Whatever the system's language, the log's dates are French: no English month name.
+void JournalTest::dateEnFrancais()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, debut);
+    const QString l = LigneJournal("m", moment);
+    QVERIFY2(l.startsWith(debut), qPrintable(l));
+}
+
+void JournalTest::renvoiJournal_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("raison");
+    QTest::addRow("pas encore écrit") << "absent" << "";
+    QTest::addRow("déjà écrit") << "present" << "";
+    QTest::addRow("chemin qui est un dossier") << "dossier" << "c'est un dossier";
+    QTest::addRow("dossier sous un fichier") << "sousfichier" << "ne peut pas être créé";
+}
+
+// Messages send the user to the log only when there is a log to open.
+void JournalTest::renvoiJournal()
+{
+    QFETCH(QString, cas);
+    QFETCH(QString, raison);
+    Magasin m;
+    if (cas == "present") {
+        EcrireJournal("x");
+    } else if (cas == "dossier") {
+        QVERIFY(QDir().mkpath(CheminJournal()));
+    } else if (cas == "sousfichier") {
+        const QString bloc = m.dossier.filePath("bloc");
+        QFile f(bloc);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        RedirigerJournal(bloc + "/journal");
+    }
+    QCOMPARE(RaisonJournalInutilisable().isEmpty(), raison.isEmpty());
+    QVERIFY(RaisonJournalInutilisable().contains(raison));
+    const QString renvoi = RenvoiJournal();
+    const QString chemin = QDir::toNativeSeparators(CheminJournal());
+    if (raison.isEmpty()) {
+        QCOMPARE(renvoi, "Pour plus de détails, ouvrez le fichier: \"" + chemin + "\".");
+    } else {
+        QVERIFY(!renvoi.contains("ouvrez"));
+        QVERIFY2(renvoi.contains(raison), qPrintable(renvoi));
+        // Writing still fails quietly.
+        EcrireJournal("perdu");
+        QVERIFY(!QFileInfo(CheminJournal()).isFile());
+    }
 }
 
 void JournalTest::emplacement()

@@ -1,0 +1,80 @@
+# "kelvarinth-citiesgns atlas" over GNS files of its own: it never consumes its sources
+# (a second run builds the same atlas), and it never replaces an atlas by one built from
+# fewer sources (it fails and the atlas stays as it was).
+#   CITIESGNS: the tool; DIR: the test's folder.
+
+function(fail message)
+  message(FATAL_ERROR "${message}\nstatus: ${status}\nstdout:\n${out}\nstderr:\n${err}")
+endfunction()
+
+macro(run_atlas)
+  execute_process(COMMAND ${CITIESGNS} atlas --sources ${DIR}/sources --sortie ${DIR}/sortie/GNS_Atlas.db
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endmacro()
+
+function(gns_line var dms_lat dms_long nom)
+  set(columns)
+  foreach(i RANGE 1 26)
+    list(APPEND columns "c${i}")
+  endforeach()
+  list(REMOVE_AT columns 5 6 24)
+  list(INSERT columns 5 "${dms_lat}" "${dms_long}")
+  list(INSERT columns 24 "${nom}")
+  string(JOIN "\t" line ${columns})
+  set(${var} "${${var}}${line}\n" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR}/sources)
+set(header "RC\tUFI\tUNI\tLAT\tLONG\tDMS_LAT\tDMS_LONG\tMGRS\tJOG\tFC\tDSG\tPC\tCC1\tADM1\tADM2\tPOP\tELEV\tCC2\tNT\tLC\tSHORT_FORM\tGENERIC\tSORT_NAME\tFULL_NAME\tFULL_NAME_ND\tMODIFY_DATE\n")
+set(fr "${header}")
+gns_line(fr 485112 22055 "Paris")
+gns_line(fr 454500 45100 "Lyon")
+set(be "${header}")
+gns_line(be 505100 42100 "Bruxelles")
+file(WRITE ${DIR}/sources/fr.txt "${fr}")
+file(WRITE ${DIR}/sources/be.txt "${be}")
+file(WRITE ${DIR}/sources/g_pays.tsv "CODE\tNOM\nBE\tBelgium\nFR\tFrance\n")
+
+# Twice in a row, as after a complete run or a killed one: the same atlas both times.
+foreach(run 1 2)
+  run_atlas()
+  if(NOT status EQUAL 0 OR NOT out MATCHES ": 3 lieux dans 2 pays")
+    fail("run ${run}: expected an atlas of 3 places in 2 countries")
+  endif()
+  foreach(f fr.txt be.txt g_pays.tsv)
+    if(NOT EXISTS ${DIR}/sources/${f})
+      fail("run ${run}: the source ${f} was consumed")
+    endif()
+  endforeach()
+  if(EXISTS ${DIR}/sources/old/fr.txt OR EXISTS ${DIR}/sources/old/be.txt)
+    fail("run ${run}: sources were moved into old/")
+  endif()
+endforeach()
+file(SHA256 ${DIR}/sortie/GNS_Atlas.db good)
+
+# One source gone: the run fails and the good atlas stays.
+file(REMOVE ${DIR}/sources/be.txt)
+run_atlas()
+if(status EQUAL 0)
+  fail("an atlas built from fewer sources was accepted")
+endif()
+if(NOT err MATCHES "be\\.txt" OR NOT err MATCHES "atlas non remplacé")
+  fail("expected the missing source named and the atlas kept")
+endif()
+file(SHA256 ${DIR}/sortie/GNS_Atlas.db now)
+if(NOT now STREQUAL good)
+  fail("the good atlas was replaced")
+endif()
+file(GLOB left ${DIR}/sortie/*.tmp)
+if(left)
+  fail("a temporary file was left: ${left}")
+endif()
+
+# A source that cannot be imported (a folder where the file should be) fails as well.
+file(MAKE_DIRECTORY ${DIR}/sources/be.txt)
+run_atlas()
+file(SHA256 ${DIR}/sortie/GNS_Atlas.db now)
+if(status EQUAL 0 OR NOT now STREQUAL good)
+  fail("an unreadable source must fail the run and keep the atlas")
+endif()
