@@ -124,13 +124,6 @@ void CurseurGrille::DefinirLien(const QString& champ, const QVariant& valeur)
     Charger();
 }
 
-void CurseurGrille::DefinirDetails(const QString& champCle, const QString& condition, const QString& message)
-{
-    champCle_ = champCle;
-    conditionDetails_ = condition;
-    messageDetails_ = message;
-}
-
 int CurseurGrille::Colonne(const QString& champ) const
 {
     for (int i = 0; i < champs_.size(); ++i)
@@ -454,44 +447,6 @@ QVariant ValeurStockee(const ChampGrille& c, const QVariant& v)
     return v;
 }
 
-// The store's own guard of records that others still need, for the length of one
-// statement: a trigger of this connection that aborts the delete or the key change.
-class GardeDetails {
-public:
-    GardeDetails(const QSqlDatabase& db, const QString& table, const QString& cle, const QString& condition)
-        : db_(db), table_(table)
-    {
-        if (condition.isEmpty())
-            return;
-        actif_ = true;
-        QSqlQuery q(db_);
-        // Fixed texts of the program only: table, key field and condition.
-        Prepare(q, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1DetailsSuppression BEFORE DELETE ON main.%1 "
-                                  "WHEN %2 BEGIN SELECT RAISE(ABORT, 'details'); END")
-                       .arg(table, condition));
-        Execute(q);
-        Prepare(q, QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1DetailsCle BEFORE UPDATE OF %2 ON main.%1 "
-                                  "WHEN NEW.%2 IS NOT OLD.%2 AND (%3) BEGIN SELECT RAISE(ABORT, 'details'); END")
-                       .arg(table, cle, condition));
-        Execute(q);
-    }
-    ~GardeDetails()
-    {
-        if (!actif_)
-            return;
-        QSqlQuery q(db_);
-        q.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1DetailsSuppression").arg(table_));
-        q.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1DetailsCle").arg(table_));
-    }
-    GardeDetails(const GardeDetails&) = delete;
-    GardeDetails& operator=(const GardeDetails&) = delete;
-
-private:
-    QSqlDatabase db_;
-    QString table_;
-    bool actif_ = false;
-};
-
 } // namespace
 
 bool CurseurGrille::Ecrire()
@@ -499,7 +454,7 @@ bool CurseurGrille::Ecrire()
     const bool insertion = etat_ == Etat::Insertion;
     qint64 rowid = insertion ? 0 : lignes_[ligne_].rowid;
     bool doublon = false;
-    bool details = false;
+    QString refus;
     try {
         TMdAstro::Transaction t(md_);
         const auto ecriture = [&] {
@@ -523,7 +478,6 @@ bool CurseurGrille::Ecrire()
                 q.addBindValue(ValeurStockee(champs_[i], tampon_[i]));
             if (!insertion)
                 q.addBindValue(rowid);
-            GardeDetails garde(md_.Base(), table_, champCle_, insertion ? QString() : conditionDetails_);
             Execute(q);
             if (insertion)
                 rowid = q.lastInsertId().toLongLong();
@@ -538,12 +492,12 @@ bool CurseurGrille::Ecrire()
         } catch (const ErreurBase& e) {
             if (e.nature() == NatureErreurBase::ViolationCle && md_.MessagesActifs() && !messageDoublon_.isEmpty())
                 doublon = true;
-            else if (e.nature() == NatureErreurBase::CleEtrangere && !messageDetails_.isEmpty())
-                details = true;
+            else if (e.nature() == NatureErreurBase::CleEtrangere && !MessageRegle(e).isEmpty())
+                refus = MessageRegle(e);
             else
                 throw;
         }
-        if (!doublon && !details)
+        if (!doublon && refus.isEmpty())
             t.Valide();
     } catch (const ErreurBase& e) {
         Journal("Valider", e.texte());
@@ -553,8 +507,8 @@ bool CurseurGrille::Ecrire()
         MessageJournal(messageDoublon_, TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }
-    if (details) {
-        MessageJournal(messageDetails_, TypeMessage::Avertissement, BoutonsMessage::Ok);
+    if (!refus.isEmpty()) {
+        MessageJournal(refus, TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }
     Charger(rowid);
@@ -573,28 +527,27 @@ bool CurseurGrille::Supprimer()
 
 bool CurseurGrille::SupprimerAvecDetails(qint64 rowid)
 {
-    bool details = false;
+    QString refus;
     try {
         TMdAstro::Transaction t(md_);
         try {
-            GardeDetails garde(md_.Base(), table_, champCle_, conditionDetails_);
             QSqlQuery q(md_.Base());
             Prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table_));
             q.addBindValue(rowid);
             Execute(q);
         } catch (const ErreurBase& e) {
-            if (e.nature() != NatureErreurBase::CleEtrangere || messageDetails_.isEmpty())
+            refus = MessageRegle(e);
+            if (e.nature() != NatureErreurBase::CleEtrangere || refus.isEmpty())
                 throw;
-            details = true;
         }
-        if (!details)
+        if (refus.isEmpty())
             t.Valide();
     } catch (const ErreurBase& e) {
         Journal("Supprimer", e.texte());
         return false;
     }
-    if (details) {
-        MessageJournal(messageDetails_, TypeMessage::Avertissement, BoutonsMessage::Ok);
+    if (!refus.isEmpty()) {
+        MessageJournal(refus, TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }
     Charger();

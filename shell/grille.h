@@ -71,11 +71,8 @@ public:
     // Duplicate keys: the module's cursor (its message) or a message of this window.
     void DefinirCurseurModule(Curseur c) { curseurModule_ = c; }
     void DefinirMessageDoublon(const QString& m) { messageDoublon_ = m; }
-    // Records that other tables still need: `condition` is an SQL expression over OLD
-    // (fixed text of the program) that holds while details exist. Deleting such a
-    // record, or changing its key field, is stopped by the store itself (a trigger of
-    // this connection) and `message` is shown.
-    void DefinirDetails(const QString& champCle, const QString& condition, const QString& message);
+    // Records that other tables still need are kept by the schema's own rules; the
+    // refusal is shown with the message data/dberror.h gives it.
     // Extra check before a post: the message to show, empty when the record is fine.
     void DefinirVerification(std::function<QString(const CurseurGrille&)> f) { verification_ = std::move(f); }
     // Defaults of a new record.
@@ -158,7 +155,6 @@ private:
     QVariant valeurLien_;
     std::optional<Curseur> curseurModule_;
     QString messageDoublon_;
-    QString champCle_, conditionDetails_, messageDetails_;
     std::function<QString(const CurseurGrille&)> verification_;
     std::function<void(CurseurGrille&)> nouveau_;
     bool lectureSeule_ = false;

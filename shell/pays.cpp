@@ -46,12 +46,6 @@ constexpr int ContexteAidePays = 103;
 // Pages of the window, in their order.
 enum PagePays { PageRegimes = 0, PagePeriodes = 1, PageLieux = 2, PageLieuxGns = 3 };
 
-const char MessagePaysUtilise[] =
-    "Ce pays ne peut pas être supprimé, ni changer de clé pays-zone, tant qu'il est utilisé par au moins un "
-    "lieu, un régime horaire ou une coordonnée de naissance.\n\nPour supprimer ce pays, il est nécessaire de "
-    "supprimer au préalable ses lieux et ses régimes horaires et de modifier le pays de toutes les coordonnées "
-    "qui y font référence.";
-
 // Places shown with their flags as "Vrai" / "Faux".
 class ModeleLieux : public QSqlQueryModel {
 public:
@@ -159,9 +153,6 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
                               QStringLiteral("Nom, IdPays"), this);
     pays_->DefinirMessageDoublon(QStringLiteral("Ce pays est déjà présent dans le fichier!"));
     pays_->DefinirVerification(VerifieCodes);
-    pays_->DefinirDetails(QStringLiteral("IdPays"),
-                          QString::fromLatin1(ConditionPaysUtilise),
-                          QString::fromUtf8(MessagePaysUtilise));
 
     regimes_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("PaysEte"),
                                  {
