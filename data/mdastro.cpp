@@ -647,10 +647,7 @@ void TMdAstro::MetAJourSchema()
 
 QString TMdAstro::VersionBase() const
 {
-    QSqlQuery q(Base());
-    Prepare(q, QStringLiteral("SELECT Version FROM Version ORDER BY rowid LIMIT 1"));
-    Execute(q);
-    return q.next() ? q.value(0).toString() : QString();
+    return LitVersion(Base());
 }
 
 // Compares every table's columns with those of a fresh schema.

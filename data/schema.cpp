@@ -416,6 +416,14 @@ QHash<QString, ObjetSchema> ObjetsSchema(const QSqlDatabase& db)
     return r;
 }
 
+QString LitVersion(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    Prepare(q, QStringLiteral("SELECT Version FROM main.Version ORDER BY rowid LIMIT 1"));
+    Execute(q);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 int RevisionBase(const QSqlDatabase& db)
 {
     QSqlQuery q(db);

@@ -57,6 +57,10 @@ QStringList TablesTravailRecherche();
 // The statements that create every table and index (no data).
 QStringList InstructionsSchemaAstro();
 
+// The version held by a database's Version table (main or GNS database), empty when the
+// table has no row. Throws ErreurBase.
+QString LitVersion(const QSqlDatabase& db);
+
 // Sets up an open QSQLITE connection the way the program uses it: foreign keys on,
 // extended result codes, the French collation. Throws ErreurBase.
 void PrepareConnexion(const QSqlDatabase& db);
