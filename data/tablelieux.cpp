@@ -25,11 +25,12 @@ int Entier(QSqlQuery& q)
 
 // ---------------------------------------------------------------- own places
 
-QSqlQuery TableLieux::Liste(const QString& idPays) const
+QSqlQuery TableLieux::Liste(const QString& idPays, bool avecCle) const
 {
     QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT rowid, Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu "
-                              "WHERE IdPays = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst"));
+    Prepare(q, QStringLiteral("SELECT %1Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu "
+                              "WHERE IdPays = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst")
+                   .arg(avecCle ? QStringLiteral("rowid, ") : QString()));
     q.addBindValue(ValeurAlpha(idPays, 4));
     Execute(q);
     return q;
@@ -105,6 +106,14 @@ int TableLieuxGns::Nombre() const
     Prepare(q, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ?").arg(table_));
     q.addBindValue(code_);
     return Entier(q);
+}
+
+QSqlQuery TableLieuxGns::Liste() const
+{
+    QSqlQuery q(db_);
+    Prepare(q, QStringLiteral("SELECT NOM, LATIT, LATNORD, LONGT, LONGEST FROM %1 ORDER BY CODEPAYS, NOM").arg(table_));
+    Execute(q);
+    return q;
 }
 
 std::vector<TableLieuxGns::Ligne> TableLieuxGns::Lignes(int debut, int taille) const

@@ -27,8 +27,9 @@ public:
     explicit TableLieux(TMdAstro& md) : md_(md) {}
 
     // The places of a country, executed and ready to be read (a model may fetch it on
-    // demand).
-    QSqlQuery Liste(const QString& idPays) const;
+    // demand): the columns of ColonneListe, or without the key (ColNom becomes column
+    // 0) for a list that is only read.
+    QSqlQuery Liste(const QString& idPays, bool avecCle = true) const;
     // Number of the country's places whose name sorts before `nom`.
     int NombreAvantNom(const QString& idPays, const QString& nom) const;
     // Rank of a place in its country's list.
@@ -58,6 +59,9 @@ public:
 
     const QString& Code() const { return code_; }
     int Nombre() const;
+    // The whole list (NOM, LATIT, LATNORD, LONGT, LONGEST), executed, for a model that
+    // fetches it as it is shown.
+    QSqlQuery Liste() const;
     // `taille` places from rank `debut`.
     std::vector<Ligne> Lignes(int debut, int taille) const;
     // Rank of the first place whose name starts with the text (case ignored, as the

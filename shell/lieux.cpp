@@ -7,6 +7,7 @@
 #include "data/gnsnoms.h"
 #include "data/mdastro.h"
 #include "data/tablelieux.h"
+#include "data/tablepays.h"
 #include "settings/fmreg.h"
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
@@ -801,16 +802,10 @@ void TFmLieux::ChargerPays()
     QSignalBlocker b(cbPays_);
     cbPays_->clear();
     try {
-        QSqlQuery q(md_.Base());
-        q.setForwardOnly(true);
-        Prepare(q, QStringLiteral("SELECT IdPays, Nom, Anglais, IdGNS FROM Pays ORDER BY Nom, IdPays"));
-        Execute(q);
-        while (q.next()) {
-            const QString anglais = LitTexte(q.value(2));
-            cbPays_->addItem(LitTexte(q.value(1)) + (anglais.isEmpty() ? QString() : QStringLiteral(" - ") + anglais),
-                             LitTexte(q.value(0)));
-            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(3)), Qt::UserRole + 1);
-            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(1)), Qt::UserRole + 2);
+        for (const TablePays::Ligne& p : TablePays(md_).Liste()) {
+            cbPays_->addItem(p.Nom + (p.Anglais.isEmpty() ? QString() : QStringLiteral(" - ") + p.Anglais), p.IdPays);
+            cbPays_->setItemData(cbPays_->count() - 1, p.IdGNS, Qt::UserRole + 1);
+            cbPays_->setItemData(cbPays_->count() - 1, p.Nom, Qt::UserRole + 2);
         }
     } catch (const ErreurBase& e) {
         Journal("FormCreate", e.texte());
