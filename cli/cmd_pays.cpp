@@ -75,8 +75,11 @@ int Pays(const std::vector<std::string>& args)
                       ", \"zone\": " + Json(c[5]) + "}";
         } else {
             // Code, French name, English name, note, GNS code, zone: one country a line.
-            for (int i = 0; i < 6; ++i)
-                sortie += (i ? "\t" : "") + c[i].toStdString();
+            for (int i = 0; i < 6; ++i) {
+                if (i)
+                    sortie += '\t';
+                sortie += c[i].toStdString();
+            }
             sortie += "\n";
         }
         premier = false;

@@ -176,7 +176,12 @@ std::string Heures(double correction)
 
 std::string Quand(const std::optional<Secondes>& s)
 {
-    return s ? "\"" + TexteIso(*s) + "\"" : "null";
+    if (!s)
+        return "null";
+    std::string t(1, '"');
+    t += TexteIso(*s);
+    t += '"';
+    return t;
 }
 
 std::string ReponseJson(const ConversionTU& r)

@@ -342,15 +342,21 @@ TEST(TextesAngles, RetroEtCoordonneesCompactees)
 TEST(TextesAngles, ChaqueMinuteEtSecondeTelleQuelle)
 {
     // Every D.MMSS value shows the minute and second it is written with.
+    const auto chiffres = [](int v, std::size_t largeur) {
+        std::string t = std::to_string(v);
+        if (t.size() < largeur)
+            t.insert(0, largeur - t.size(), '0');
+        return t;
+    };
     for (int d : {0, 7, 29, 123, 359})
         for (int m = 0; m < 60; ++m)
             for (int s = 0; s < 60; ++s) {
                 const double x = d + m / 100.0 + s / 10000.0;
-                std::string attendu = (d < 100 ? (d < 10 ? "00" : "0") : "") + std::to_string(d) + "°";
+                std::string attendu = chiffres(d, 3) + "°";
                 if (m != 0 || s != 0) {
-                    attendu += (m < 10 ? "0" : "") + std::to_string(m) + "'";
+                    attendu += chiffres(m, 2) + "'";
                     if (s != 0)
-                        attendu += (s < 10 ? "0" : "") + std::to_string(s) + "\"";
+                        attendu += chiffres(s, 2) + "\"";
                 }
                 ASSERT_EQ(TexteLongSecondes(x), attendu) << d << " " << m << " " << s;
             }

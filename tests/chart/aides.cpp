@@ -33,7 +33,7 @@ PersonneTheme Personne(double tpsUniversel)
     p.IdEtre = 1;
     p.Nom = "Martin";
     p.Prenom = "Claire";
-    p.Sexe = "F";
+    p.Sexe = 'F';  // one letter: GCC 12 -O3 misreads the assignment of a short literal (-Wrestrict)
     p.TpsUniversel = tpsUniversel;
     p.SiecleNatal = DateHeureVersT(tpsUniversel);
     p.Natal = CoordonneesLieu{"4852", true, "00220", true, "France", "Paris"};

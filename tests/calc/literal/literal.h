@@ -60,10 +60,7 @@ double CalMilieuCiel(double ramc);
 void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, double phi, double ramc);
 int NumMai(const ParMaison<double>& msBel, double lambda);
 
-// Aspects
-double AngleAspect(int aspect);
-std::int32_t TestAspect(const OrbesTheme& orbes, const ParAspect<bool>& aspects, double d, int i, int j);
-std::int32_t TestAspectOrbeUnique(const ParAspect<bool>& aspects, double orbe, double d);
+// Aspect grids (the test of one distance is the library's TestAspect, already in plain form)
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
                     const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
                     const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille);
