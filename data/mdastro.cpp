@@ -653,33 +653,7 @@ QString TMdAstro::VersionBase() const
 // Compares every table's columns with those of a fresh schema.
 void TMdAstro::VerifieStructure()
 {
-    static const QHash<QString, QStringList> attendues = [] {
-        QHash<QString, QStringList> r;
-        const QString nom = QStringLiteral("Kelvarinth3-reference");
-        {
-            QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
-            ref.setDatabaseName(QStringLiteral(":memory:"));
-            if (ref.open()) {
-                try {
-                    CreeSchemaAstro(ref);
-                    for (const QString& t : TablesAstro()) {
-                        const QSqlRecord rec = ref.record(t);
-                        QStringList c;
-                        for (int i = 0; i < rec.count(); ++i)
-                            c << rec.fieldName(i);
-                        r.insert(t, c);
-                    }
-                } catch (const ErreurBase&) {
-                    r.clear();
-                }
-            }
-            ref.close();
-        }
-        QSqlDatabase::removeDatabase(nom);
-        return r;
-    }();
-    if (attendues.isEmpty())
-        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Schéma de référence impossible à créer."));
+    const QHash<QString, QStringList> attendues = ColonnesSchemaAstro();
     const QSqlDatabase db = Base();
     for (const QString& t : TablesAstro()) {
         const QSqlRecord rec = db.record(t);

@@ -191,11 +191,18 @@ void Executer(QSqlQuery& q, const QString& sql)
         throw ErreurDepuis(q.lastError());
 }
 
-// The objects of a fresh schema, made once in memory.
-const QHash<QString, ObjetSchema>& ObjetsReference()
+// A fresh schema made once in memory: its objects and every table's columns.
+struct Reference {
+    QHash<QString, ObjetSchema> objets;
+    QHash<QString, QStringList> colonnes;
+};
+
+QStringList Colonnes(const QSqlDatabase& db, const QString& table);
+
+const Reference& SchemaReference()
 {
-    static const QHash<QString, ObjetSchema> r = [] {
-        QHash<QString, ObjetSchema> o;
+    static const Reference r = [] {
+        Reference o;
         const QString nom = QStringLiteral("Kelvarinth3-schema-reference");
         {
             QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
@@ -203,9 +210,11 @@ const QHash<QString, ObjetSchema>& ObjetsReference()
             if (ref.open()) {
                 try {
                     CreeSchemaAstro(ref);
-                    o = ObjetsSchema(ref);
+                    o.objets = ObjetsSchema(ref);
+                    for (const QString& t : TablesAstro())
+                        o.colonnes.insert(t, Colonnes(ref, t));
                 } catch (const ErreurBase&) {
-                    o.clear();
+                    o = Reference{};
                 }
             }
             ref.close();
@@ -213,9 +222,14 @@ const QHash<QString, ObjetSchema>& ObjetsReference()
         QSqlDatabase::removeDatabase(nom);
         return o;
     }();
-    if (r.isEmpty())
+    if (r.objets.isEmpty())
         throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Schéma de référence impossible à créer."));
     return r;
+}
+
+const QHash<QString, ObjetSchema>& ObjetsReference()
+{
+    return SchemaReference().objets;
 }
 
 // A table's definition without its name (a renamed table's name is stored quoted).
@@ -402,6 +416,11 @@ void CreeSchemaAstro(const QSqlDatabase& db)
         r.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+QHash<QString, QStringList> ColonnesSchemaAstro()
+{
+    return SchemaReference().colonnes;
 }
 
 QHash<QString, ObjetSchema> ObjetsSchema(const QSqlDatabase& db)

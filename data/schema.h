@@ -100,6 +100,9 @@ struct ObjetSchema {
 };
 QHash<QString, ObjetSchema> ObjetsSchema(const QSqlDatabase& db);
 
+// Every table's columns in a fresh schema, by table name. Throws ErreurBase.
+QHash<QString, QStringList> ColonnesSchemaAstro();
+
 // The revision kept in the file (PRAGMA user_version). Throws ErreurBase.
 int RevisionBase(const QSqlDatabase& db);
 

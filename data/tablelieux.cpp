@@ -21,6 +21,16 @@ int Entier(QSqlQuery& q)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+// The five fields of an atlas place, in the order of its statements.
+void LieLieuGns(QSqlQuery& q, const LieuGns& l)
+{
+    q.addBindValue(l.nom);
+    q.addBindValue(l.latitude);
+    q.addBindValue(l.longitude);
+    q.addBindValue(ValeurLogique(l.latNord));
+    q.addBindValue(ValeurLogique(l.longEst));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- own places
@@ -171,11 +181,7 @@ qint64 TableLieuxGns::Ajoute(const LieuGns& l)
     QSqlQuery q(db_);
     Prepare(q, QStringLiteral("INSERT INTO %1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) VALUES (?, ?, ?, ?, ?, ?)")
                    .arg(table_));
-    q.addBindValue(l.nom);
-    q.addBindValue(l.latitude);
-    q.addBindValue(l.longitude);
-    q.addBindValue(ValeurLogique(l.latNord));
-    q.addBindValue(ValeurLogique(l.longEst));
+    LieLieuGns(q, l);
     q.addBindValue(code_);
     Execute(q);
     return q.lastInsertId().toLongLong();
@@ -186,11 +192,7 @@ void TableLieuxGns::Modifie(qint64 num, const LieuGns& l)
     QSqlQuery q(db_);
     Prepare(q, QStringLiteral("UPDATE %1 SET NOM = ?, LATIT = ?, LONGT = ?, LATNORD = ?, LONGEST = ? WHERE NUM = ?")
                    .arg(table_));
-    q.addBindValue(l.nom);
-    q.addBindValue(l.latitude);
-    q.addBindValue(l.longitude);
-    q.addBindValue(ValeurLogique(l.latNord));
-    q.addBindValue(ValeurLogique(l.longEst));
+    LieLieuGns(q, l);
     q.addBindValue(num);
     Execute(q);
 }
