@@ -180,11 +180,13 @@ bool TableEtres::AutreAvecMemesCoordonnees(const Etre& e) const
     Prepare(q, QStringLiteral("SELECT 1 FROM Etre WHERE ifnull(Prenom, '') = ? AND ifnull(Nom, '') = ? "
                               "AND ifnull(Pseudo, '') = ? AND ifnull(Sexe, '') = ? AND ifnull(TpsUniversel, '') = ? "
                               "AND IdEtre <> ? LIMIT 1"));
-    q.addBindValue(Alpha(e.Prenom, 20));
-    q.addBindValue(Alpha(e.Nom, 25));
-    q.addBindValue(Alpha(e.Pseudo, 25));
-    q.addBindValue(e.Sexe);
-    q.addBindValue(TexteHorodatage(e.TpsUniversel));
+    // Compared with ifnull(field, ''): an empty text must be bound as '', never NULL.
+    const auto texte = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    q.addBindValue(texte(Alpha(e.Prenom, 20)));
+    q.addBindValue(texte(Alpha(e.Nom, 25)));
+    q.addBindValue(texte(Alpha(e.Pseudo, 25)));
+    q.addBindValue(texte(e.Sexe));
+    q.addBindValue(texte(TexteHorodatage(e.TpsUniversel)));
     q.addBindValue(e.IdEtre);
     Execute(q);
     return q.next();
