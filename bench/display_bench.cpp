@@ -4,9 +4,9 @@
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "chart/pipeline.h"
-#include "display/mobiles.h"
-#include "display/roue.h"
-#include "display/style.h"
+#include "chart/mobiles.h"
+#include "drawing/roue.h"
+#include "drawing/style.h"
 #include "display/thmnatal.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -61,6 +61,32 @@ void BM_RoueImage1000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RoueImage1000)->Unit(benchmark::kMillisecond);
+
+// The worst case of the marks' spreading: every ring's bodies crowded into a dozen
+// degrees around the natal Sun, at 400 x 400 (the smallest supported wheel, where the
+// marks take the most room).
+void BM_RoueEncombree400(benchmark::State& state)
+{
+    Theme th = ThemeComplet();
+    const double debut = th.PlBel[plSol];
+    for (std::size_t i = 0; i < NbAstres; ++i) {
+        const double l = Centrer(debut + double(i) * 0.9 * kPi / 180.0);
+        th.PlBel[i] = th.TrBel[i] = l;
+        th.PsBel[i] = th.SyBel[i] = Centrer(l + 0.4 * kPi / 180.0);
+    }
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdCanevas, style, et, dm);
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        DessinerImage(p, 400, 400, mdCanevas, th, style, et, dm);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RoueEncombree400)->Unit(benchmark::kMillisecond);
 
 // The moving rings alone: transits, secondary and symbolic progressions and their grids.
 void BM_AnneauxMobiles(benchmark::State& state)

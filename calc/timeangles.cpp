@@ -206,22 +206,20 @@ std::string TexteDateHeure(double dateHeure)
 {
     const DateHeureDecodee d = DecodeDateHeure(dateHeure);
     std::string t = Pad2(d.jour) + "/" + Pad2(d.mois) + "/";
-    if (d.annee < 0)
-    {
+    if (d.annee < 0) {
         t += '-';
         t += Pad(-static_cast<long long>(d.annee), 4);
-    }
-    else
+    } else {
         t += d.annee > 9999 ? std::to_string(d.annee) : Pad(d.annee, 4);
-    if (d.heure != 0 || d.minute != 0 || d.seconde != 0)
-    {
+    }
+    if (d.heure != 0 || d.minute != 0 || d.seconde != 0) {
         t += ' ';
         t += Pad2(d.heure);
         t += ':';
         t += Pad2(d.minute);
-    }
-    else
+    } else {
         t += " 00:00";
+    }
     return t;
 }
 

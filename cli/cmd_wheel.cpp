@@ -6,7 +6,7 @@
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "chart/pipeline.h"
-#include "display/exportroue.h"
+#include "drawing/exportroue.h"
 #include "settings/chartsettings.h"
 
 #include <QGuiApplication>

@@ -98,4 +98,14 @@ void MontrerDialogue(QDialog& d)
         d.exec();
 }
 
+QAction* AjouterItemMenu(QMenu* menu, QObject* contexte, const char* nom, const QString& texte,
+                         std::function<void()> action)
+{
+    QAction* a = menu->addAction(texte);
+    a->setObjectName(QString::fromLatin1(nom));
+    if (action)
+        QObject::connect(a, &QAction::triggered, contexte, std::move(action));
+    return a;
+}
+
 } // namespace kelvarinth

@@ -8,8 +8,11 @@
 
 #include <functional>
 
+class QAction;
 class QDialog;
 class QLabel;
+class QMenu;
+class QObject;
 class QWidget;
 
 namespace kelvarinth {
@@ -38,6 +41,11 @@ QString TextePrecision(int pas);
 // caption shows the memo's current value and name when it opens; choosing one stores
 // `dateHeure` (with its time of day) into that memo.
 void AjouterMenuCopieDate(QLabel* ligneDate, double dateHeure, HoteTheme& hote);
+
+// A menu item named `nom` (its component name) that runs `action`, tied to the life of
+// `contexte`; no action when empty.
+QAction* AjouterItemMenu(QMenu* menu, QObject* contexte, const char* nom, const QString& texte,
+                         std::function<void()> action);
 
 // Shows a modal dialog. Tests replace the way (and read the dialog instead).
 using AfficheurDialogue = std::function<void(QDialog&)>;

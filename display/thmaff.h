@@ -1,7 +1,7 @@
 // TFmThmAff: the graphic chart window. It owns one chart record, draws it as a wheel
-// with TFmDes, places the glyph labels, animates the moving rings, answers the glyph
-// gestures (distance, passage and station dialogs), offers the window and glyph menus
-// and shows the coordinates bar. Every single-chart window derives from it: a variant
+// with TFmDes, places the glyph labels, offers the window menu and shows the
+// coordinates bar; its animation (TAnimationTheme) and its glyph gestures
+// (TGestesGlyphes) are objects of their own that it owns. Every single-chart window derives from it: a variant
 // sets the identity, the person and the working date, then calls Initialiser().
 //
 // The main window reaches it through the properties and slots of shell/fenetreenfant.h:
@@ -11,11 +11,12 @@
 
 #include "chart/rapport.h"
 #include "chart/theme.h"
-#include "display/dessin.h"
+#include "drawing/dessin.h"
+#include "display/animation.h"
 #include "display/dialogues.h"
-#include "chart/passage.h"
-#include "display/roue.h"
-#include "display/style.h"
+#include "display/gestesglyphes.h"
+#include "drawing/roue.h"
+#include "drawing/style.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,34 +34,6 @@ class QTimer;
 namespace kelvarinth {
 
 class HoteTheme;
-class TFmThmAff;
-
-// Kind of a glyph label, from the beginning of its name.
-enum class GenreEtiquette { Natal, Transit, ProgSec, ProgSym, Maison, Signe };
-GenreEtiquette GenreDe(const QString& nomEtiquette);
-
-// A glyph label on screen: it starts drags, takes drops and opens the glyph menu.
-class TSybLabel : public QLabel {
-    Q_OBJECT
-public:
-    TSybLabel(TFmThmAff& fenetre, const Etiquette& e, bool glyphe);
-    int Tag() const { return tag_; }
-    bool Glyphe() const { return glyphe_; }
-    // Modifier keys held when the last press began.
-    Qt::KeyboardModifiers EtatTouches() const { return touches_; }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-
-private:
-    TFmThmAff& fenetre_;
-    int tag_;
-    bool glyphe_;
-    Qt::KeyboardModifiers touches_ = Qt::NoModifier;
-};
 
 class TFmThmAff : public QWidget, public RapportTheme {
     Q_OBJECT
@@ -85,11 +58,13 @@ public:
     void DemarrerArriere();
     void Arreter();
     int EtatAnimation() const;             // 0 stopped, 1 forward, 2 backward
-    bool EnMouvement() const { return mouvement_; }
-    int Vitesse() const { return vitesse_; }
+    bool EnMouvement() const { return animation_->EnMouvement(); }
+    int Vitesse() const { return animation_->Vitesse(); }
     void DefinirVitesse(int vitesse);      // 1 .. 300
-    double Pas() const { return pas_; }    // days per tick, signed
-    int Intervalle() const;                // current timer interval, ms
+    double Pas() const { return animation_->Pas(); }  // days per tick, signed
+    int Intervalle() const { return animation_->Intervalle(); }  // current timer interval, ms
+    TAnimationTheme& Animation() const { return *animation_; }
+    TGestesGlyphes& Gestes() const { return *gestes_; }
     bool AnneauMobileVisible() const;
     // Highlight of part k (0..30) or point k (0..11) for one second; ignored while moving.
     void SurlignerPart(int k);
@@ -97,14 +72,16 @@ public:
     std::optional<double> Repere() const { return repere_; }
 
     // ---- State ----
-    bool Occupee() const { return occupe_; }
+    bool Occupee() const { return gestes_->Occupee(); }
     // The busy flag of a search running in the event loop.
-    void DefinirOccupee(bool occupee);
+    void DefinirOccupee(bool occupee) { gestes_->DefinirOccupee(occupee); }
     bool BarreEnHaut() const { return barreEnHaut_; }
     void PlacerBarre(bool enHaut);         // "Barre placée en haut" / "en bas", stored
     void MontrerBarre(bool visible);       // "Coordonnées visibles", not stored
     bool BarreVisible() const { return barreVisible_; }
-    QString TextePanneau(int i) const;     // 0 type, 1 age, 2 extra, 3 working date, 4 coordinates
+    // 0 type, 1 age, 2 extra, 3 working date, 4 coordinates, 5 house system ("Maisons :
+    // Placide"); the whole text, whatever the panel shows of it.
+    QString TextePanneau(int i) const;
     bool PanneauVisible(int i) const;
     const ContexteDessin& Disposition() const { return ctx_; }
     const TStyleTheme& Style() const { return style_; }
@@ -114,18 +91,15 @@ public:
     void PreparerMenuRadix();
     TSybLabel* Etiquette(const QString& nom) const;
 
-    // ---- Glyph gestures (the labels call these; tests too) ----
-    // A glyph label dropped on another (or on itself). `controle`: Control was held when
-    // the drag began. Ignored while busy.
-    void DeposerEtiquette(TSybLabel* source, TSybLabel* cible, bool controle);
-    // The drag aspect of the next drop: 0 .. 11 (menu "En trigone de..." etc.).
-    void DefinirAspectGlisse(int aspect) { aspectGlisse_ = aspect; }
-    // Retrograde search from a transit or secondary-progression glyph.
-    void ChercherRetrogradation(TSybLabel* glyphe);
-    // Pressing a glyph label (the label's own handler).
-    void PressionEtiquette(TSybLabel* l, QMouseEvent* e);
-    // Longitude a glyph label stands for (signs: the start of the sign).
-    double PositionEtiquette(const TSybLabel* l) const;
+    // ---- Glyph gestures (TGestesGlyphes; the labels call it, tests call these) ----
+    void DeposerEtiquette(TSybLabel* source, TSybLabel* cible, bool controle)
+    {
+        gestes_->DeposerEtiquette(source, cible, controle);
+    }
+    void DefinirAspectGlisse(int aspect) { gestes_->DefinirAspectGlisse(aspect); }
+    void ChercherRetrogradation(TSybLabel* glyphe) { gestes_->ChercherRetrogradation(glyphe); }
+    void PressionEtiquette(TSybLabel* l, QMouseEvent* e) { gestes_->PressionEtiquette(l, e); }
+    double PositionEtiquette(const TSybLabel* l) const { return gestes_->PositionEtiquette(l); }
 
     // ---- Texts ----
     // "12 ans", "1 an", "-9 ans": the plural follows the absolute value.
@@ -134,8 +108,8 @@ public:
     int AgeTravail() const;
 
     // Date range the animation runs through: 1 January 1600 to the end of 4000.
-    static double DateMiniAnimation();
-    static double DateMaxiAnimation();
+    static double DateMiniAnimation() { return TAnimationTheme::DateMini(); }
+    static double DateMaxiAnimation() { return TAnimationTheme::DateMaxi(); }
 
     // Three quarters of the screen's height, a little wider than high.
     QSize sizeHint() const override;
@@ -184,6 +158,8 @@ private:
     void ChargerStyleEcran();
     void Disposer();
     void VisibiliteEtiquettes(int mode);
+    // Moves, shows and hides the label widgets where the last screen drawing placed them.
+    void PlacerEtiquettes();
     void ActualiserBarre();
     void PublierAnimation();
     void Demarrer(int sens);
@@ -192,13 +168,7 @@ private:
     void ApresChangementCouche();
     void Synchroniser(double dateHeure, bool horloge);
     void TmThemeTimer();
-    bool DansPlage(double dateHeure) const;
     void NouveauNumero();
-    void MontrerPosition(TSybLabel* l);
-    bool ChercherPassage(TSybLabel* source, TSybLabel* cible, AnneauMobile anneau, const std::vector<double>& cibles, int aspect,
-                         const QString& ecart);
-    ResultatRecherche Rechercher(TSybLabel* source, const std::function<ResultatRecherche(const SuiteRecherche&)>& f);
-    GlypheDialogue GlypheDe(const TSybLabel* l) const;
 
     HoteTheme* hote_;
     TStyleTheme style_;
@@ -206,37 +176,25 @@ private:
     TDimTheme dmEcr_;
     TFmDes options_;
     ContexteDessin ctx_;
-    std::vector<QLabel*> controles_;
+    // Each drawn label and the widget that shows it on screen.
+    std::vector<std::pair<const kelvarinth::Etiquette*, TSybLabel*>> controles_;
 
+    TAnimationTheme* animation_;
+    TGestesGlyphes* gestes_;
     int zoom_ = 0;
-    bool mouvement_ = false;
-    double pas_ = 5.0 / 1440.0;
-    int vitesse_ = 50;
-    int aspectGlisse_ = 0;
-    bool occupe_ = false;
-    bool abandon_ = false;
     bool publication_ = false;
     bool initialise_ = false;
     int numAffichage_ = 0;
     std::optional<double> repere_;
-    QPointer<TSybLabel> etiquetteMenu_;
-    Qt::KeyboardModifiers touchesMenu_ = Qt::NoModifier;
-    QPointer<TSybLabel> sourceEnAttente_;
-
-    QTimer* tmMvt_;
     QTimer* tmAffPosPar_;
     QTimer* tmTheme_;
     QStatusBar* barre_;
-    std::array<QLabel*, 5> panneaux_{};
+    std::array<QLabel*, 6> panneaux_{};
     std::array<QString, 5> textesCreation_;
     bool barreEnHaut_ = true;
     bool barreVisible_ = true;
-    QProgressBar* gauge_;
     QMenu* pmRadix_;
-    QMenu* pmSymbole_;
-    QMenu* pmGauge_;
     QMenu* pmBarre_;
-    QAction* mniAbandonner_;
     bool echecSignale_ = false;
 };
 

@@ -86,19 +86,22 @@ CouleursGlyphes CouleursGlyphesParDefaut(int peripherique)
     const bool noir = peripherique == 3;
     const bool ecran = EstEcran(peripherique);
     auto choix = [noir](TCouleur couleur) { return noir ? clBlack : couleur; };
-    // Fire, earth, air and water follow each other round the zodiac.
-    constexpr std::array<TCouleur, 4> Elements{clRed, clGreen, clYellow, clAqua};
+    // Fire, earth, air and water follow each other round the zodiac. On the screen's
+    // black the dark green of earth and the dark blue of the symbolic progressions are
+    // lightened to stay readable, and degree numbers are grey so that they never take
+    // the colour of a ring's glyphs.
+    const std::array<TCouleur, 4> Elements{clRed, ecran ? VertTerreEcran : clGreen, clYellow, clAqua};
     for (std::size_t s = 0; s < NbSignes; ++s)
         c.Signes[s] = choix(Elements[s % 4]);
     c.Maisons.fill(ecran ? clWhite : clBlack);
     c.Astres.fill(choix(clAqua));
     c.Transits.fill(choix(clLime));
     c.ProgSec.fill(choix(clTeal));
-    c.ProgSym.fill(choix(clBlue));
+    c.ProgSym.fill(choix(ecran ? BleuProgSymEcran : clBlue));
     c.SuperSyb1 = c.SuperTrt1 = choix(clAqua);
     c.SuperSyb2 = c.SuperTrt2 = choix(clLime);
     c.Retrogrades = choix(clRed);
-    c.Degres = ecran ? clTeal : clBlack;
+    c.Degres = ecran ? clSilver : clBlack;
     return c;
 }
 

@@ -36,6 +36,9 @@ struct CouleursGlyphes {
     TCouleur Retrogrades{};  // "FtRet"
     friend bool operator==(const CouleursGlyphes&, const CouleursGlyphes&) = default;
 };
+// Screen defaults lighter than their paper counterparts, readable on black.
+inline constexpr TCouleur VertTerreEcran = TCouleur::Rvb(70, 190, 70);
+inline constexpr TCouleur BleuProgSymEcran = TCouleur::Rvb(100, 150, 255);
 CouleursGlyphes CouleursGlyphesParDefaut(int peripherique);
 // Device 3 reads the stored colours with black as default, and never reads "FtRet".
 CouleursGlyphes LireCouleursGlyphes(int peripherique, const TFmReg& reg = {});

@@ -1,5 +1,7 @@
 #include "shell/aide.h"
 
+#include "settings/messages.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
@@ -118,19 +122,66 @@ void DefinirOuvreurUrl(OuvreurUrl ouvreur)
     Ouvreur() = std::move(ouvreur);
 }
 
-bool OuvrirUrl(const QUrl& url)
+bool OuvrirAvec(const QString& programme, const QUrl& url, std::function<void(bool)> fin)
+{
+    // The opener (xdg-open) ends with a failure status when it finds no browser, some
+    // time after it started; the answer comes then. It is never killed.
+    auto* p = new QProcess(qApp);
+    QObject::connect(p, &QProcess::finished, p, [p, fin](int code, QProcess::ExitStatus etat) {
+        if (fin)
+            fin(etat == QProcess::NormalExit && code == 0);
+        p->deleteLater();
+    });
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(programme, {url.isLocalFile() ? url.toLocalFile() : url.toString()});
+    if (!p->waitForStarted(3000)) {
+        p->disconnect();
+        p->deleteLater();
+        if (fin)
+            fin(false);
+        return false;
+    }
+    return true;
+}
+
+bool OuvrirUrl(const QUrl& url, std::function<void()> siEchec)
 {
     if (Ouvreur())
         return Ouvreur()(url);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // The desktop service reports success as soon as xdg-open starts, even when no
+    // browser exists: its exit status says more.
+    if (const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open")); !xdg.isEmpty())
+        return OuvrirAvec(xdg, url, [siEchec](bool ouvert) {
+            if (!ouvert && siEchec)
+                siEchec();
+        });
+#endif
     return QDesktopServices::openUrl(url);
 }
 
 bool OuvrirAide(int contexte)
 {
     const QUrl url = UrlAide(contexte);
-    if (!QFileInfo::exists(url.toLocalFile()))
+    const QString chemin = QDir::toNativeSeparators(url.toLocalFile());
+    // Without the page or a browser the user is told where the page should be (the
+    // message is logged too): the help never fails without a word.
+    if (!QFileInfo::exists(url.toLocalFile())) {
+        MessageJournal(QStringLiteral("La page d'aide est introuvable :\n") + chemin +
+                           QStringLiteral("\n\nL'aide est installée avec Kelvarinth, dans le dossier \"help\" à "
+                                          "côté du programme."),
+                       TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
-    return OuvrirUrl(url);
+    }
+    const auto sansNavigateur = [chemin] {
+        MessageJournal(QStringLiteral("Aucun navigateur n'a pu ouvrir l'aide.\n\nLa page se trouve ici :\n") + chemin +
+                           QStringLiteral("\n\nOuvrez-la avec le navigateur de votre choix."),
+                       TypeMessage::Information, BoutonsMessage::Ok);
+    };
+    if (OuvrirUrl(url, sansNavigateur))
+        return true;
+    sansNavigateur();
+    return false;
 }
 
 void DefinirContexteAide(QObject* objet, int contexte)

@@ -31,7 +31,13 @@ QUrl UrlAide(int contexte);
 // Opens URLs (help pages, mail) through the desktop; tests replace it.
 using OuvreurUrl = std::function<bool(const QUrl&)>;
 void DefinirOuvreurUrl(OuvreurUrl ouvreur);
-bool OuvrirUrl(const QUrl& url);
+// siEchec runs when the desktop's opener, started, later reports that nothing could
+// open the URL (no browser); false when it could not even start.
+bool OuvrirUrl(const QUrl& url, std::function<void()> siEchec = {});
+// Opens a URL with an opener program (xdg-open); false when it cannot start. fin gets
+// the outcome once known: false at once when it cannot start, else when the program
+// ends (true for a status 0).
+bool OuvrirAvec(const QString& programme, const QUrl& url, std::function<void(bool)> fin);
 
 // Opens the help page of a context; false when the page or the browser is missing.
 bool OuvrirAide(int contexte);

@@ -357,11 +357,19 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
 
 TFmEtre::~TFmEtre() = default;
 
+bool TFmEtre::CommandeDisponible(const char* nom) const
+{
+    return principale_ && ouvreur_ && principale_->Registre().Existe(QString::fromLatin1(nom));
+}
+
 void TFmEtre::DefinirPrincipale(TFmPrincipale* p)
 {
     principale_ = p;
+    ActualiserBoutons();
     if (!p)
         return;
+    // Filling the lists is no search: the list stays on the person it was opened on.
+    QSignalBlocker bn(cbChercheNom_), bp(cbChercherPrenom_);
     cbChercheNom_->addItems(p->ListeNoms());
     cbChercherPrenom_->addItems(p->ListePrenoms());
     cbChercheNom_->setCurrentIndex(-1);
@@ -470,8 +478,10 @@ void TFmEtre::ActualiserBoutons()
     btnValider_->setEnabled(etat_ != Etat::Parcours);
     btnAnnuler_->setEnabled(etat_ != Etat::Parcours);
     btnSuppressionMultiple_->setEnabled(parcours && !vide);
-    btnTheme_->setEnabled(parcours && id_ > 0);
-    btnRevSol_->setEnabled(parcours && id_ > 0);
+    // Each opens a window of the main window after this one closes: offered only when
+    // the main window has that window to open.
+    btnTheme_->setEnabled(parcours && id_ > 0 && CommandeDisponible("MniThemeNatal"));
+    btnRevSol_->setEnabled(parcours && id_ > 0 && CommandeDisponible("MniRevSolActuelle"));
     liste_->setEnabled(parcours);
     fiche_->setEnabled(etatEv_ == Etat::Parcours && (etat_ != Etat::Parcours || id_ > 0));
     for (QWidget* w : {static_cast<QWidget*>(rbTriNom_), static_cast<QWidget*>(rbTriPrenom_),
@@ -711,6 +721,18 @@ bool TFmEtre::BtnValiderClick()
         return false;
     }
     Etre e = fiche_->Lire();
+    // As in the new-person window: the universal time is computed from a legal time
+    // left without one, and a person is never stored without it.
+    if (!HorodatageRenseigne(e.TpsUniversel) && HorodatageRenseigne(e.TpsLegal)) {
+        fiche_->BtnTUClick();
+        e = fiche_->Lire();
+    }
+    if (!HorodatageRenseigne(e.TpsUniversel)) {
+        MessageJournal(TexteSansTempsUniversel(), TypeMessage::Avertissement, BoutonsMessage::Ok);
+        pages_->setCurrentIndex(1);
+        fiche_->EdTpsUniversel()->setFocus();
+        return false;
+    }
     bool ok = false;
     try {
         if (EtreExisteDeja(md_, e)) {
@@ -807,7 +829,7 @@ void TFmEtre::BtnThemeClick()
 
 void TFmEtre::BtnRevSolClick()
 {
-    if (!Parcours() || id_ <= 0)
+    if (!Parcours() || id_ <= 0 || !CommandeDisponible("MniRevSolActuelle"))
         return;
     commandeApres_ = QStringLiteral("MniRevSolActuelle");
     close();

@@ -41,7 +41,11 @@ public:
     void DefinirPrincipale(TFmPrincipale* p);
     void DefinirGns(TMdGns* gns);
     // Runs a main window command once this window has closed.
-    void DefinirOuvreurCommande(std::function<void(const QString&)> f) { ouvreur_ = std::move(f); }
+    void DefinirOuvreurCommande(std::function<void(const QString&)> f)
+    {
+        ouvreur_ = std::move(f);
+        ActualiserBoutons();
+    }
 
     Etat EtatCourant() const { return etat_; }
     Etat EtatEvenements() const { return etatEv_; }
@@ -100,6 +104,8 @@ protected:
 private:
     // Neither the person nor an event is being edited.
     bool Parcours() const { return etat_ == Etat::Parcours && etatEv_ == Etat::Parcours; }
+    // The main window can open the window of this command once this one has closed.
+    bool CommandeDisponible(const char* nom) const;
     void AllerLigne(int ligne);
     void AllerEvenement(int ligne, int colonne = 0);
     void SaisieEvenement(int ligne, int colonne);

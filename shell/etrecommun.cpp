@@ -156,12 +156,34 @@ bool EtreExisteDeja(TMdAstro& md, const Etre& e)
     return TableEtres(md).AutreAvecMemesCoordonnees(e);
 }
 
-void MarquerChamp(QWidget* w, bool invalide)
+void MarquerChamp(QWidget* w, bool invalide, const QString& raison)
 {
-    if (!w || w->property(ProprieteInvalide).toBool() == invalide)
+    if (!w)
+        return;
+    // The reason stays under the pointer as long as the field is red; the field's own
+    // tip comes back once it is fixed.
+    const char* bulleOrigine = "bulleOrigine";
+    if (!w->property(bulleOrigine).isValid())
+        w->setProperty(bulleOrigine, w->toolTip());
+    w->setToolTip(invalide && !raison.isEmpty() ? raison : w->property(bulleOrigine).toString());
+    if (w->property(ProprieteInvalide).toBool() == invalide)
         return;
     w->setProperty(ProprieteInvalide, invalide);
     w->setStyleSheet(invalide ? QStringLiteral("border: 2px solid #c00000;") : QString());
+}
+
+QString TexteSansTempsUniversel()
+{
+    return QStringLiteral("Le temps universel de naissance n'est pas calculé : calculez-le ou indiquez-le avant de "
+                          "valider.");
+}
+
+QString TexteThemeSansTempsUniversel(const QString& nomPersonne)
+{
+    return QStringLiteral("Le temps universel de naissance de %1 n'est pas indiqué : aucun thème ne peut être "
+                          "dressé.\n\nIndiquez directement le Temps Universel dans le champ de saisie prévu à cet "
+                          "effet dans la fenêtre des coordonnées natales, ou calculez-le depuis l'heure légale.")
+        .arg(nomPersonne);
 }
 
 } // namespace kelvarinth

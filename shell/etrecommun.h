@@ -59,8 +59,9 @@ double DegresDecimaux(const QString& chiffres, bool positif);
 // universal time: the same person typed twice.
 bool EtreExisteDeja(TMdAstro& md, const Etre& e);
 
-// Marks a field as holding a value that cannot be posted (red frame) or clears it.
-void MarquerChamp(QWidget* w, bool invalide);
+// Marks a field as holding a value that cannot be posted (red frame, the reason as its
+// tool tip) or clears both.
+void MarquerChamp(QWidget* w, bool invalide, const QString& raison = {});
 inline constexpr char ProprieteInvalide[] = "invalide";
 
 // The warning every person, place and zone window shows when asked to close while
@@ -68,5 +69,10 @@ inline constexpr char ProprieteInvalide[] = "invalide";
 inline constexpr char MsgTerminerEdition[] =
     "Veuillez terminer l'édition en cours avant de fermer cette fenêtre.\n\n"
     "Confirmez ou annulez les modifications effectuées sur cet enregistrement.";
+
+// Every chart is cast for the universal time of birth: a person is never posted
+// without one, and no chart is opened for a person stored without one.
+QString TexteSansTempsUniversel();
+QString TexteThemeSansTempsUniversel(const QString& nomPersonne);
 
 } // namespace kelvarinth

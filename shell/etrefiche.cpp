@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -104,6 +105,9 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     edPrenom_ = Champ("EdPrenom", 20, gbId);
     edNom_ = Champ("EdNom", 25, gbId);
     edPseudo_ = Champ("EdPseudo", 25, gbId);
+    // The stored widths: typing stops there, and the tip says so.
+    for (QLineEdit* e : {edPrenom_, edNom_, edPseudo_})
+        e->setToolTip(QStringLiteral("%1 caractères au plus").arg(e->maxLength()));
     fId->addRow(QStringLiteral("Prénom"), edPrenom_);
     fId->addRow(QStringLiteral("Nom"), edNom_);
     fId->addRow(QStringLiteral("Pseudo"), edPseudo_);
@@ -129,12 +133,12 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     // Legal and universal date-times.
     auto* gbDates = new QGroupBox(QStringLiteral("Date et heure de naissance"), this);
     auto* fDates = new QGridLayout(gbDates);
-    auto* lblFormat = new QLabel(
+    lblFormat_ = new QLabel(
         (FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue()).toLower(), gbDates);
-    lblFormat->setObjectName(QStringLiteral("LblFormatDate"));
-    DefinirContexteAide(lblFormat, 63);
+    lblFormat_->setObjectName(QStringLiteral("LblFormatDate"));
+    DefinirContexteAide(lblFormat_, 63);
     fDates->addWidget(new QLabel(QStringLiteral("Format :"), gbDates), 0, 0);
-    fDates->addWidget(lblFormat, 0, 1);
+    fDates->addWidget(lblFormat_, 0, 1);
     edTpsLegal_ = Champ("EdTpsLegal", 19, gbDates);
     fDates->addWidget(new QLabel(QStringLiteral("Heure légale"), gbDates), 1, 0);
     fDates->addWidget(edTpsLegal_, 1, 1);
@@ -267,8 +271,34 @@ TFmEtreFiche::TFmEtreFiche(TMdAstro& md, bool strict, QWidget* parent) : QWidget
     connect(edCommentaire_, &QPlainTextEdit::textChanged, this, [this] { Signaler(); });
     connect(cbGroupe_, &QComboBox::currentIndexChanged, this, [this] { Signaler(); });
 
+    // The status line of the card: why the first red field cannot be posted.
+    lblStatut_ = new QLabel(this);
+    lblStatut_->setObjectName(QStringLiteral("LblStatut"));
+    lblStatut_->setWordWrap(true);
+    lblStatut_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // Room for a reason from the start: the card does not jump when one appears.
+    lblStatut_->setMinimumHeight(lblStatut_->fontMetrics().lineSpacing() * 2);
+    lblStatut_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grille->addWidget(lblStatut_, 2, 0, 1, 2);
+
     RechargerListes();
     Afficher(md_.NouvelEtre());
+}
+
+void TFmEtreFiche::ActualiserStatut()
+{
+    if (!lblStatut_)
+        return;
+    QString texte;
+    const std::array<QWidget*, 12> champs = {edTpsLegal_,  legal_[0],      legal_[1],      legal_[2],
+                                             edTpsUniversel_, tu_[0],      tu_[1],         tu_[2],
+                                             edLatitude_[0], edLongitude_[0], edLatitude_[1], edLongitude_[1]};
+    for (QWidget* w : champs)
+        if (w && w->property(ProprieteInvalide).toBool() && !w->toolTip().isEmpty()) {
+            texte = w->toolTip();
+            break;
+        }
+    lblStatut_->setText(texte);
 }
 
 QWidget* TFmEtreFiche::CreerSix(Six& six, const char* suffixe)
@@ -278,8 +308,9 @@ QWidget* TFmEtreFiche::CreerSix(Six& six, const char* suffixe)
     h->setContentsMargins(0, 0, 0, 0);
     const char* noms[] = {"SeJour", "SeMois", "SeAnnee", "SeHeure", "SeMinute", "SeSeconde"};
     const char* libelles[] = {"J", "M", "A", "h", "mn", "s"};
-    // The value below each range shows blank: an empty field.
-    const int mins[] = {0, 0, 1599, -1, -1, -1};
+    // The value below each range shows blank: an empty field. A year before 1600 is
+    // shown as typed and refused with the reason (it must not look blank).
+    const int mins[] = {0, 0, 0, -1, -1, -1};
     const int maxs[] = {31, 12, 4000, 23, 59, 59};
     const bool legal = QByteArray(suffixe) == "Leg";
     for (int i = 0; i < 6; ++i) {
@@ -292,12 +323,15 @@ QWidget* TFmEtreFiche::CreerSix(Six& six, const char* suffixe)
         h->addWidget(new QLabel(QString::fromLatin1(libelles[i]), w));
         h->addWidget(sp);
         six[static_cast<size_t>(i)] = sp;
+        // A year is read once typed whole (19, 198 are no years to check).
+        if (i == 2)
+            sp->setKeyboardTracking(false);
         connect(sp, &QSpinBox::valueChanged, this, [this, legal] { SixChange(legal); });
     }
     return w;
 }
 
-QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide) const
+QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide, QString* raison) const
 {
     invalide = false;
     bool toutVide = true;
@@ -315,11 +349,102 @@ QDateTime TFmEtreFiche::LireSix(const Six& six, bool& invalide) const
         return {};
     const QDate date(v[2], v[1], v[0]);
     const QTime h(v[3], v[4], v[5]);
-    if ((strict_ && unVide) || !date.isValid() || !h.isValid()) {
+    QString pourquoi;
+    // Without a year there is no date to keep (in the person list a blank day or month
+    // counts as 1, a blank year would be year 1).
+    const bool sansAnnee = six[2]->value() == six[2]->minimum();
+    if ((strict_ && unVide) || sansAnnee)
+        pourquoi = QStringLiteral("Date incomplète : indiquez le jour, le mois et l'année.");
+    else if (v[2] < DateMini().date().year())
+        pourquoi = QStringLiteral("Attention, la date doit être supérieure au ") + TexteDateHeureLong(DateMini());
+    else if (!date.isValid())
+        pourquoi = QStringLiteral("Date impossible : le mois %1 de l'année %2 n'a que %3 jours.")
+                       .arg(v[1])
+                       .arg(v[2])
+                       .arg(QDate(v[2], v[1], 1).daysInMonth());
+    else if (!h.isValid())
+        pourquoi = QStringLiteral("Heure impossible.");
+    if (!pourquoi.isEmpty()) {
         invalide = true;
+        if (raison)
+            *raison = pourquoi;
         return {};
     }
     return DateHeure(date, h);
+}
+
+namespace {
+// The field (0 day … 5 second) a letter of a date or time format stands for; -1 for
+// any other character.
+int ChampDuFormat(QChar c)
+{
+    switch (c.unicode()) {
+    case 'd': return 0;
+    case 'M': return 1;
+    case 'y': return 2;
+    case 'H':
+    case 'h': return 3;
+    case 'm': return 4;
+    case 's': return 5;
+    default: return -1;
+    }
+}
+
+// The user's date and time format, with its fields in the order they are written.
+QString FormatDateHeure()
+{
+    return FormatDateCourte() + QLatin1Char(' ') + FormatHeureLongue();
+}
+
+// The six numbers of a date-time typed in the user's format, day first; nothing when
+// the text does not have that shape (a missing time counts as 00:00:00).
+std::optional<std::array<int, 6>> NombresDateHeure(const QString& texte)
+{
+    std::vector<int> ordre;  // fields in the order of the format
+    const QString f = FormatDateHeure();
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int c = ChampDuFormat(f[i]);
+        if (c >= 0 && (ordre.empty() || ordre.back() != c))
+            ordre.push_back(c);
+        while (c >= 0 && i + 1 < f.size() && f[i + 1] == f[i])
+            ++i;
+    }
+    QList<int> nombres;
+    static const QRegularExpression chiffres(QStringLiteral("\\d+"));
+    for (auto it = chiffres.globalMatch(texte); it.hasNext();)
+        nombres << it.next().captured().left(5).toInt();
+    if (nombres.size() < 3 || nombres.size() > int(ordre.size()))
+        return std::nullopt;
+    std::array<int, 6> v{0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < nombres.size(); ++k)
+        v[static_cast<size_t>(ordre[static_cast<size_t>(k)])] = nombres[k];
+    return v;
+}
+} // namespace
+
+QString TFmEtreFiche::TexteSix(const Six& six)
+{
+    // Written as the user's format writes it; a blank field shows as "_".
+    const QString f = FormatDateHeure();
+    QString t;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const int c = ChampDuFormat(f[i]);
+        if (c < 0) {
+            t += f[i];
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + 1 < f.size() && f[i + 1] == f[i]) {
+            ++i;
+            ++n;
+        }
+        QSpinBox* sp = six[static_cast<size_t>(c)];
+        const int largeur = c == 2 ? 4 : 2;
+        t += sp->value() == sp->minimum() ? QString(largeur, QLatin1Char('_'))
+                                          : QStringLiteral("%1").arg(sp->value(), int(std::max<qsizetype>(n, 1)), 10,
+                                                                      QLatin1Char('0'));
+    }
+    return t;
 }
 
 void TFmEtreFiche::RemplirSix(Six& six, const QDateTime& t)
@@ -341,6 +466,7 @@ void TFmEtreFiche::DefinirLegal(const QDateTime& t)
     edTpsLegal_->setModified(false);
     MarquerChamp(edTpsLegal_, false);
     ActualiserBoutons();
+    ActualiserStatut();
 }
 
 void TFmEtreFiche::DefinirTU(const QDateTime& t)
@@ -354,6 +480,7 @@ void TFmEtreFiche::DefinirTU(const QDateTime& t)
     else
         lblJourJulien_->clear();
     ActualiserBoutons();
+    ActualiserStatut();
 }
 
 void TFmEtreFiche::SixChange(bool legal)
@@ -362,21 +489,23 @@ void TFmEtreFiche::SixChange(bool legal)
         return;
     Six& six = legal ? legal_ : tu_;
     bool invalide = false;
-    const QDateTime t = LireSix(six, invalide);
+    QString raison;
+    const QDateTime t = LireSix(six, invalide, &raison);
     LegalOuTUChange(legal);
     for (int i = 0; i < 3; ++i)
-        MarquerChamp(six[static_cast<size_t>(i)], invalide);
+        MarquerChamp(six[static_cast<size_t>(i)], invalide, raison);
+    // The text always shows what the fields hold, also a date that cannot be kept (then
+    // red, with the reason under the pointer and in the status line).
     QLineEdit* texte = legal ? edTpsLegal_ : edTpsUniversel_;
-    if (!invalide) {
-        texte->setText(HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
-        texte->setModified(false);
-        MarquerChamp(texte, false);
-    }
+    texte->setText(invalide ? TexteSix(six) : HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString());
+    texte->setModified(false);
+    MarquerChamp(texte, invalide, raison);
     if (!legal)
         lblJourJulien_->setText(strict_ && !invalide && HorodatageRenseigne(t)
                                     ? QLocale().toString(DateHeureVersJJ(DateHeureDepuis(t)), 'f', 6)
                                     : QString());
     ActualiserBoutons();
+    ActualiserStatut();
     Signaler();
 }
 
@@ -394,7 +523,27 @@ void TFmEtreFiche::TexteChange(bool legal)
     }
     const QDateTime t = LitTexteDateHeure(texte->text());
     if (!t.isValid()) {
-        MarquerChamp(texte, true);
+        // An impossible date typed in the right shape goes into the six fields as typed,
+        // which say why it cannot be kept; the text then shows what they hold.
+        Six& six = legal ? legal_ : tu_;
+        if (const auto n = NombresDateHeure(texte->text())) {
+            bool tient = true;
+            for (size_t i = 0; i < 6; ++i)
+                tient = tient && (*n)[i] > six[i]->minimum() && (*n)[i] <= six[i]->maximum();
+            if (tient) {
+                for (size_t i = 0; i < 6; ++i) {
+                    QSignalBlocker b(six[i]);
+                    six[i]->setValue((*n)[i]);
+                }
+                SixChange(legal);
+                return;
+            }
+        }
+        MarquerChamp(texte, true,
+                     QStringLiteral("Date et heure illisibles : %1 (format %2, date possible, année 1600 au "
+                                    "moins).")
+                         .arg(texte->text().trimmed(), lblFormat_->text()));
+        ActualiserStatut();
         return;
     }
     legal ? DefinirLegal(t) : DefinirTU(t);
@@ -437,11 +586,40 @@ void TFmEtreFiche::CoordonneeQuittee(QLineEdit* ed, bool latitude)
         return;
     }
     const QString erreur = latitude ? ErreurLatitude(chiffres) : ErreurLongitude(chiffres);
-    MarquerChamp(ed, !erreur.isEmpty());
     const bool naissance = ed == edLatitude_[0] || ed == edLongitude_[0];
+    const QString message =
+        erreur + (naissance ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)"));
+    MarquerChamp(ed, !erreur.isEmpty(), message);
+    ActualiserStatut();
     if (!erreur.isEmpty())
-        MessageJournal(erreur + (naissance ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)")),
-                       TypeMessage::Avertissement, BoutonsMessage::Ok);
+        MessageJournal(message, TypeMessage::Avertissement, BoutonsMessage::Ok);
+}
+
+bool TFmEtreFiche::LieuActuelVideNaissanceValide() const
+{
+    return ChiffresCoordonnee(edLatitude_[1]->text()).isEmpty() &&
+        ChiffresCoordonnee(edLongitude_[1]->text()).isEmpty() &&
+        ErreurLatitude(ChiffresCoordonnee(edLatitude_[0]->text())).isEmpty() &&
+        ErreurLongitude(ChiffresCoordonnee(edLongitude_[0]->text())).isEmpty();
+}
+
+QString TFmEtreFiche::VerifierLieu(size_t s)
+{
+    const QString la = ErreurLatitude(ChiffresCoordonnee(edLatitude_[s]->text()));
+    const QString lo = ErreurLongitude(ChiffresCoordonnee(edLongitude_[s]->text()));
+    QString lieu = s == 0 ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)");
+    // The current place is the residence of the returns; an empty one is most often the
+    // birthplace, which the button beside it copies.
+    if (s == 1 && LieuActuelVideNaissanceValide())
+        lieu += QStringLiteral(" Le bouton « Copie depuis lieu de naissance » reprend les coordonnées du lieu de "
+                               "naissance.");
+    MarquerChamp(edLatitude_[s], !la.isEmpty(), la + lieu);
+    MarquerChamp(edLongitude_[s], !lo.isEmpty(), lo + lieu);
+    if (!la.isEmpty())
+        return la + lieu;
+    if (!lo.isEmpty())
+        return lo + lieu;
+    return {};
 }
 
 void TFmEtreFiche::ActualiserBoutons()
@@ -563,7 +741,7 @@ Etre TFmEtreFiche::Lire() const
     return e;
 }
 
-QString TFmEtreFiche::Verifier()
+QString TFmEtreFiche::Verifier(bool lieuActuel)
 {
     // A text typed and not yet left counts.
     TexteChange(true);
@@ -573,32 +751,32 @@ QString TFmEtreFiche::Verifier()
         if (erreur.isEmpty())
             erreur = m;
     };
-    if (edTpsLegal_->property(ProprieteInvalide).toBool())
-        noter(QStringLiteral("Date et heure légales illisibles : ") + edTpsLegal_->text());
-    if (edTpsUniversel_->property(ProprieteInvalide).toBool())
-        noter(QStringLiteral("Temps universel illisible : ") + edTpsUniversel_->text());
-    const auto six = [&](Six& s, const QString& quoi) {
+    // The six fields first: a text that is red because of them says the same.
+    const auto six = [&](Six& s, QLineEdit* texte, const QString& quoi, const QString& illisible) {
         bool inv = false;
-        LireSix(s, inv);
+        QString raison;
+        LireSix(s, inv, &raison);
         for (int i = 0; i < 3; ++i)
-            MarquerChamp(s[static_cast<size_t>(i)], inv);
-        if (inv)
-            noter(QStringLiteral("%1 impossible : %2/%3/%4. Corrigez les champs marqués.")
-                      .arg(quoi, s[0]->text().trimmed(), s[1]->text().trimmed(), s[2]->text().trimmed()));
+            MarquerChamp(s[static_cast<size_t>(i)], inv, raison);
+        if (inv) {
+            MarquerChamp(texte, true, raison);
+            noter(QStringLiteral("%1 impossible : %2/%3/%4 (%5) Corrigez les champs marqués.")
+                      .arg(quoi, s[0]->text().trimmed(), s[1]->text().trimmed(), s[2]->text().trimmed(), raison));
+        } else if (texte->property(ProprieteInvalide).toBool()) {
+            noter(illisible + texte->text());
+        }
     };
-    six(legal_, QStringLiteral("Date légale"));
-    six(tu_, QStringLiteral("Date du temps universel"));
-    for (size_t s = 0; s < 2; ++s) {
-        const QString la = ErreurLatitude(ChiffresCoordonnee(edLatitude_[s]->text()));
-        const QString lo = ErreurLongitude(ChiffresCoordonnee(edLongitude_[s]->text()));
-        MarquerChamp(edLatitude_[s], !la.isEmpty());
-        MarquerChamp(edLongitude_[s], !lo.isEmpty());
-        const QString lieu = s == 0 ? QStringLiteral(" (lieu de naissance)") : QStringLiteral(" (lieu actuel)");
-        if (!la.isEmpty())
-            noter(la + lieu);
-        if (!lo.isEmpty())
-            noter(lo + lieu);
-    }
+    six(legal_, edTpsLegal_, QStringLiteral("Date légale"), QStringLiteral("Date et heure légales illisibles : "));
+    six(tu_, edTpsUniversel_, QStringLiteral("Date du temps universel"),
+        QStringLiteral("Temps universel illisible : "));
+    if (lieuActuel && LieuActuelVideNaissanceValide() &&
+        MessageJournal(QStringLiteral("Le lieu actuel n'est pas indiqué.\n\nReprendre le lieu de naissance comme lieu "
+                                      "actuel ?"),
+                       TypeMessage::Confirmation, BoutonsMessage::OuiNon) == ReponseMessage::Oui)
+        CopierLieuNaissance();
+    for (size_t s = 0; s < (lieuActuel ? 2u : 1u); ++s)
+        noter(VerifierLieu(s));
+    ActualiserStatut();
     return erreur;
 }
 
@@ -609,7 +787,9 @@ void TFmEtreFiche::FocusPrenom()
 
 void TFmEtreFiche::BtnTUClick()
 {
-    const QString erreur = Verifier();
+    // The conversion needs the legal time and the birthplace only: the current place
+    // is checked when the person is posted.
+    const QString erreur = Verifier(false);
     bool inv = false;
     if (!HorodatageRenseigne(LireSix(legal_, inv)) || inv) {
         if (!erreur.isEmpty())
@@ -705,6 +885,12 @@ void TFmEtreFiche::BtnRetrouverVilleClick()
 
 void TFmEtreFiche::BtnCopierLieuClick()
 {
+    CopierLieuNaissance();
+    legal_[0]->setFocus();
+}
+
+void TFmEtreFiche::CopierLieuNaissance()
+{
     charge_ = true;
     edLatitude_[1]->setText(edLatitude_[0]->text());
     edLongitude_[1]->setText(edLongitude_[0]->text());
@@ -713,10 +899,14 @@ void TFmEtreFiche::BtnCopierLieuClick()
     // Empty values are copied too: the current place never keeps an old town.
     ChoisirPays(1, cbPays_[0]->currentData().toString());
     edVille_[1]->setText(edVille_[0]->text());
+    for (QLineEdit* ed : {edLatitude_[1], edLongitude_[1]}) {
+        MarquerChamp(ed, false);
+        ed->setProperty("chiffresVerifies", QVariant());
+    }
     ActualiserHemispheres();
+    ActualiserStatut();
     charge_ = false;
     Signaler();
-    legal_[0]->setFocus();
 }
 
 void TFmEtreFiche::BtnPaysDefautClick()

@@ -38,7 +38,10 @@ public:
     Etre Lire() const;
     // Empty when the fields can be posted, else the message: impossible dates and
     // coordinates out of range are refused, and their fields are marked.
-    QString Verifier();
+    // The current place left empty beside a valid birthplace is offered the birthplace
+    // (a question); without an answer Yes it is refused like any missing coordinate.
+    // lieuActuel false: the current place is left as it is, unchecked.
+    QString Verifier(bool lieuActuel = true);
     // Reloads the country and classification lists.
     void RechargerListes();
     // Focus on the first name / on the legal day.
@@ -64,6 +67,7 @@ public:
     QPushButton* BtnEffacerLegal() const { return btnEffacerLegal_; }
     QPushButton* BtnEffacerTU() const { return btnEffacerTU_; }
     QLabel* LblJourJulien() const { return lblJourJulien_; }
+    QLabel* LblStatut() const { return lblStatut_; }
     // The six numeric fields: day, month, year, hour, minute, second.
     QSpinBox* ChampLegal(int i) const { return legal_[static_cast<size_t>(i)]; }
     QSpinBox* ChampTU(int i) const { return tu_[static_cast<size_t>(i)]; }
@@ -99,14 +103,26 @@ signals:
 private:
     using Six = std::array<QSpinBox*, 6>;
     QWidget* CreerSix(Six& six, const char* suffixe);
-    // The date-time of six fields; invalid stays false for blank fields.
-    QDateTime LireSix(const Six& six, bool& invalide) const;
+    // The date-time of six fields; invalid stays false for blank fields. When they make
+    // no date-time, raison (if given) receives why.
+    QDateTime LireSix(const Six& six, bool& invalide, QString* raison = nullptr) const;
+    // The six fields as typed, "jj/mm/aaaa hh:mm:ss" with blanks as "__".
+    static QString TexteSix(const Six& six);
     void RemplirSix(Six& six, const QDateTime& t);
     void SixChange(bool legal);
     void TexteChange(bool legal);
     void LegalOuTUChange(bool legal);
     void CoordonneeQuittee(QLineEdit* ed, bool latitude);
+    // Checks the coordinates of one place (0 birth, 1 current), marks their fields with
+    // the reason and returns the first message; empty when both can be posted.
+    QString VerifierLieu(size_t s);
+    // The birthplace (country, town, coordinates, flags) becomes the current place.
+    void CopierLieuNaissance();
+    // The current place has no coordinates at all while the birthplace has valid ones.
+    bool LieuActuelVideNaissanceValide() const;
     void ActualiserBoutons();
+    // The status line shows the reason of the first red field (empty when none).
+    void ActualiserStatut();
     void ActualiserHemispheres();
     void Signaler();
 
@@ -125,6 +141,8 @@ private:
     QLineEdit* edTpsUniversel_;
     Six legal_{}, tu_{};
     QLabel* lblJourJulien_;
+    QLabel* lblFormat_;
+    QLabel* lblStatut_ = nullptr;
     QPushButton* btnTU_;
     QPushButton* btnEffacerLegal_;
     QPushButton* btnEffacerTU_;

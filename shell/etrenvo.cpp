@@ -116,8 +116,7 @@ bool TFmEtreNvo::AvantPoste(Etre& e)
 
 QString TFmEtreNvo::MessageSansTempsUniversel() const
 {
-    return QStringLiteral("Le temps universel de naissance n'est pas calculé : calculez-le ou indiquez-le avant de "
-                          "valider.");
+    return TexteSansTempsUniversel();
 }
 
 bool TFmEtreNvo::BtnValiderClick()

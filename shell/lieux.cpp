@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,15 @@ constexpr int LongueurNoteLieu = 40;
 QString Booleen(bool b)
 {
     return QString::fromLatin1(b ? Vrai : Faux);
+}
+
+// Packed digits as degrees and minutes ("4851" -> "48°51'"); other text as it is.
+QString CoordonneeAffichee(const QString& chiffres, int longueur)
+{
+    const QString c = chiffres.trimmed();
+    if (c.size() != longueur || !std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); }))
+        return chiffres;
+    return c.left(longueur - 2) + QStringLiteral("°") + c.right(2) + QLatin1Char('\'');
 }
 
 QPushButton* Bouton(const char* nom, const QString& texte, const QString& bulle, QWidget* parent)
@@ -511,12 +521,15 @@ public:
         if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
         const LieuGns l = LieuA(i.row());
+        // Shown as the person card shows coordinates (48°51' N 002°20' E); edited as
+        // stored (digits, "Vrai" / "Faux").
+        const bool affiche = role == Qt::DisplayRole;
         switch (i.column()) {
         case 0: return l.nom;
-        case 1: return l.latitude;
-        case 2: return Booleen(l.latNord);
-        case 3: return l.longitude;
-        case 4: return Booleen(l.longEst);
+        case 1: return affiche ? CoordonneeAffichee(l.latitude, 4) : l.latitude;
+        case 2: return affiche ? QString(l.latNord ? QStringLiteral("N") : QStringLiteral("S")) : Booleen(l.latNord);
+        case 3: return affiche ? CoordonneeAffichee(l.longitude, 5) : l.longitude;
+        case 4: return affiche ? QString(l.longEst ? QStringLiteral("E") : QStringLiteral("O")) : Booleen(l.longEst);
         default: return {};
         }
     }
@@ -850,6 +863,9 @@ void TFmLieux::TimerOuvertureTimer()
         cbPays_->setCurrentIndex(i);
     }
     ChoisirPays(cbPays_->currentData().toString());
+    // A country without own places shows its atlas places first, when it has some.
+    if (lieux_->rowCount() == 0 && lieuxGns_->rowCount() > 0)
+        pages_->setCurrentIndex(1);
 }
 
 QTableView* TFmLieux::GrilleLieux() const

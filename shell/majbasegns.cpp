@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -223,7 +224,14 @@ TFmMajBaseGns::TFmMajBaseGns(TMdGns& gns, TMdAstro* md, TFmPrincipale* principal
     connect(btnStopper_, &QPushButton::clicked, this, &TFmMajBaseGns::BtnStopperClick);
     connect(btnInternet_, &QPushButton::clicked, this, &TFmMajBaseGns::BtnInternetClick);
     connect(btnAide_, &QPushButton::clicked, this, &TFmMajBaseGns::BtnAideClick);
-    connect(btnFermer_, &QPushButton::clicked, this, &QWidget::close);
+    // Inside the main window the frame goes with the window, else "Fenêtre" would still
+    // list an empty frame; the frame asks this window first (it refuses during an update).
+    connect(btnFermer_, &QPushButton::clicked, this, [this] {
+        if (auto* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            cadre->close();
+        else
+            close();
+    });
 
     maj_.SurMessage = [this](const QString& m) { Message(m); };
     maj_.SurProgression = [this](const EtatMajGns& e) { Progression(e); };

@@ -3,6 +3,7 @@
 #include "calc/timeangles.h"
 #include "data/dateformats.h"
 #include "data/dberror.h"
+#include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
 #include "settings/erreursapp.h"
@@ -13,6 +14,7 @@
 #include "settings/reglagesgeneraux.h"
 #include "shell/aide.h"
 #include "shell/calculette.h"
+#include "shell/etrecommun.h"
 #include "shell/fenetreenfant.h"
 #include "shell/fmcal.h"
 #include "shell/horloge.h"
@@ -39,6 +41,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPen>
+#include <QSet>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
@@ -85,12 +89,12 @@ void AjouterSansDoublon(QStringList& l, const QString& texte)
         l << t;
 }
 
-// A small picture of the person's sex for the recent-persons menu.
+// A small picture of the person's sex for the recent-persons menu; a person of sex
+// "X" (stored empty) has a neutral one, so that every line of the menu has a picture.
 QIcon IconeSexe(const QString& sexe)
 {
     const bool homme = sexe == QLatin1String("M");
-    if (!homme && sexe != QLatin1String("F"))
-        return QIcon();
+    const bool femme = sexe == QLatin1String("F");
     const int cote = 32;
     QPixmap p(cote, cote);
     p.fill(Qt::transparent);
@@ -101,8 +105,20 @@ QIcon IconeSexe(const QString& sexe)
     f.setPixelSize(cote - 4);
     f.setBold(true);
     peintre.setFont(f);
-    peintre.setPen(homme ? QColor(0x1f, 0x5f, 0xbf) : QColor(0xc0, 0x2f, 0x6f));
-    peintre.drawText(p.rect(), Qt::AlignCenter, homme ? QStringLiteral("♂") : QStringLiteral("♀"));
+    if (homme || femme) {
+        peintre.setPen(homme ? QColor(0x1f, 0x5f, 0xbf) : QColor(0xc0, 0x2f, 0x6f));
+        peintre.drawText(p.rect(), Qt::AlignCenter, homme ? QStringLiteral("♂") : QStringLiteral("♀"));
+    } else {
+        const QColor gris(0x60, 0x60, 0x60);
+        const QChar neutre(0x26B2);
+        if (QFontMetrics(f).inFont(neutre)) {
+            peintre.setPen(gris);
+            peintre.drawText(p.rect(), Qt::AlignCenter, QString(neutre));
+        } else {
+            peintre.setPen(QPen(gris, 3));
+            peintre.drawEllipse(QRectF(7, 7, cote - 14, cote - 14));
+        }
+    }
     return QIcon(p);
 }
 
@@ -542,28 +558,53 @@ void TFmPrincipale::AfficherPersonne()
 
 void TFmPrincipale::ReconstruireReouverture()
 {
-    mnuReouvrir_->clear();
     const TFmReg reg;
-    if (!reg.Lire(reg::ReouvertureCoord))
+    if (!reg.Lire(reg::ReouvertureCoord)) {
+        RemplirReouverture({});
         return;
+    }
     try {
+        // Stored oldest first; a store written by an earlier run may repeat a person.
+        QList<ResumePersonne> liste;
         for (const EntreeReouvrir& e : LireReouvrir(reg)) {
-            auto* a = new QAction(IconeSexe(e.sexe), e.nom, mnuReouvrir_);
-            a->setObjectName(QStringLiteral("MniReouvrirEtre"));
-            a->setData(e.numero);
-            a->setProperty("sexe", e.sexe);
-            a->setStatusTip(QStringLiteral("Réouvrir les coordonnées de: ") + e.nom);
-            DefinirContexteAide(a, 200);
-            connect(a, &QAction::triggered, this, &TFmPrincipale::ReouvrirClick);
-            const QList<QAction*> existants = mnuReouvrir_->actions();
-            mnuReouvrir_->insertAction(existants.isEmpty() ? nullptr : existants.first(), a);
+            ResumePersonne r;
+            r.id = e.numero;
+            r.nom = e.nom;
+            r.sexe = e.sexe;
+            liste.prepend(r);
         }
+        RemplirReouverture(liste);
     } catch (const std::exception& ex) {
         MessageJournal(QStringLiteral("[TFmPrincipale.FormShow] lecture de la liste de réouverture\n")
                            + QString::fromUtf8(ex.what()),
                        TypeMessage::Erreur, BoutonsMessage::Ok);
     }
     mnuReouvrir_->setEnabled(!mnuReouvrir_->isEmpty());
+}
+
+void TFmPrincipale::RemplirReouverture(const QList<ResumePersonne>& plusRecentsDabord)
+{
+    // The item chosen may be the one running this: items go once their signal is done.
+    for (QAction* a : mnuReouvrir_->actions()) {
+        mnuReouvrir_->removeAction(a);
+        a->deleteLater();
+    }
+    QSet<qint32> vus;
+    for (const ResumePersonne& p : plusRecentsDabord) {
+        if (p.id <= 0 || vus.contains(p.id) || vus.size() >= reg::NbReouvrir)
+            continue;
+        vus.insert(p.id);
+        // A person without any name is known by its number.
+        const QString nom = p.nom.trimmed().isEmpty() ? QStringLiteral("N° %1").arg(p.id) : p.nom;
+        auto* a = new QAction(IconeSexe(p.sexe), nom, mnuReouvrir_);
+        a->setObjectName(QStringLiteral("MniReouvrirEtre"));
+        a->setData(p.id);
+        a->setProperty("sexe", p.sexe);
+        a->setStatusTip(QStringLiteral("Réouvrir les coordonnées de: ") + nom);
+        DefinirContexteAide(a, 200);
+        connect(a, &QAction::triggered, this, &TFmPrincipale::ReouvrirClick);
+        mnuReouvrir_->addAction(a);
+    }
 }
 
 QList<ResumePersonne> TFmPrincipale::ListeReouverture() const
@@ -591,33 +632,24 @@ void TFmPrincipale::AjouterReouverture()
     if (!p || p->id <= 0)
         return;
     const TFmReg reg;
-    // Only "M" and "F" have a picture; anything else is stored empty.
-    const QString sexe = (p->sexe == QLatin1String("M") || p->sexe == QLatin1String("F")) ? p->sexe : QString();
+    // Only "M" and "F" are stored; anything else is stored empty.
+    if (p->sexe != QLatin1String("M") && p->sexe != QLatin1String("F"))
+        p->sexe.clear();
 
-    if (mnuReouvrir_->actions().size() >= reg::NbReouvrir) {
-        // Full: every stored entry moves down one place and the oldest goes. Each
-        // entry keeps its own values, an empty sex included.
-        const std::vector<EntreeReouvrir> entrees = LireReouvrir(reg);
-        for (std::size_t k = 1; k < entrees.size(); ++k)
-            EcrireEntreeReouvrir(int(k - 1), entrees[k], reg);
-        while (mnuReouvrir_->actions().size() >= reg::NbReouvrir) {
-            QAction* plusAncien = mnuReouvrir_->actions().last();
-            mnuReouvrir_->removeAction(plusAncien);
-            delete plusAncien;
-        }
+    // A person already in the list moves to the top; the oldest goes beyond ten.
+    QList<ResumePersonne> liste = ListeReouverture();
+    liste.removeIf([&](const ResumePersonne& r) { return r.id == p->id; });
+    liste.prepend(*p);
+    RemplirReouverture(liste);
+
+    // The store holds the list oldest first, entry 0 being the oldest.
+    const QList<ResumePersonne> menu = ListeReouverture();
+    SupprimerReouvrir(reg);
+    for (int k = 0; k < menu.size(); ++k) {
+        const ResumePersonne& r = menu[menu.size() - 1 - k];
+        const QString nom = r.id == p->id ? p->nom : r.nom;
+        EcrireEntreeReouvrir(k, EntreeReouvrir{nom, r.sexe, r.id}, reg);
     }
-
-    auto* a = new QAction(IconeSexe(sexe), p->nom, mnuReouvrir_);
-    a->setObjectName(QStringLiteral("MniReouvrirEtre"));
-    a->setData(p->id);
-    a->setProperty("sexe", sexe);
-    a->setStatusTip(QStringLiteral("Réouvrir les coordonnées de: ") + p->nom);
-    DefinirContexteAide(a, 200);
-    connect(a, &QAction::triggered, this, &TFmPrincipale::ReouvrirClick);
-    const QList<QAction*> existants = mnuReouvrir_->actions();
-    mnuReouvrir_->insertAction(existants.isEmpty() ? nullptr : existants.first(), a);
-
-    EcrireEntreeReouvrir(int(mnuReouvrir_->actions().size()) - 1, EntreeReouvrir{p->nom, sexe, p->id}, reg);
     mnuReouvrir_->setEnabled(true);
 }
 
@@ -695,8 +727,39 @@ QWidget* TFmPrincipale::EnfantActif() const
     return s ? s->widget() : nullptr;
 }
 
+bool TFmPrincipale::ThemePossible(const QString& nom)
+{
+    // The commands that cast a chart of the current person.
+    static const QStringList themesPersonne = {
+        QStringLiteral("MniThemeNatal"),      QStringLiteral("MniRevSolActuelle"), QStringLiteral("MniRevSolProchaine"),
+        QStringLiteral("MniRevSolAnterieure"), QStringLiteral("MniRevSolAnnee"),   QStringLiteral("MniThemeProgresse"),
+        QStringLiteral("MniLunaisons"),       QStringLiteral("MniCorrectionTheme"), QStringLiteral("MniRchTransits"),
+        QStringLiteral("MniRchProgress"),     QStringLiteral("MniRchPhaseNat"),    QStringLiteral("MniRchRevSol")};
+    if (!themesPersonne.contains(nom) || !modules_.astro || idEtreCourant_ <= 0)
+        return true;
+    std::optional<Etre> e;
+    try {
+        e = modules_.astro->LitEtre(idEtreCourant_);
+    } catch (const std::exception& ex) {
+        JournaliserErreur("TFmPrincipale.ThemePossible", QString::fromUtf8(ex.what()));
+        return true;
+    }
+    if (!e || HorodatageRenseigne(e->TpsUniversel))
+        return true;
+    const auto p = PersonneCourante();
+    MessageJournal(TexteThemeSansTempsUniversel(p ? p->nom : QString::number(idEtreCourant_)),
+                   TypeMessage::Avertissement, BoutonsMessage::Ok);
+    return false;
+}
+
 void TFmPrincipale::OuvrirCommande(const QString& nom, const std::function<void()>& apres)
 {
+    if (!ThemePossible(nom)) {
+        if (apres)
+            apres();
+        ActualiserCommandes();
+        return;
+    }
     QWidget* w = nullptr;
     try {
         w = registre_.Creer(nom, *this);
@@ -957,6 +1020,27 @@ QAction* TFmPrincipale::Commande(const QString& nom) const
     return findChild<QAction*>(nom);
 }
 
+namespace {
+// A sub-menu is offered only when one of its items is; true when one is.
+bool ActiverSousMenus(QMenu* menu)
+{
+    bool unActif = false;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (QMenu* sous = a->menu()) {
+            const bool actif = ActiverSousMenus(sous);
+            a->setEnabled(actif);
+            sous->setEnabled(actif);
+            unActif = unActif || actif;
+        } else {
+            unActif = unActif || a->isEnabled();
+        }
+    }
+    return unActif;
+}
+} // namespace
+
 void TFmPrincipale::ActualiserCommandes()
 {
     nombrePersonnes_.reset();
@@ -964,6 +1048,9 @@ void TFmPrincipale::ActualiserCommandes()
     for (const CommandeEtat& c : commandes_)
         c.action->setEnabled(c.active ? c.active() : false);
     nombrePersonnes_.reset();
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            ActiverSousMenus(a->menu());
 }
 
 } // namespace kelvarinth

@@ -179,11 +179,16 @@ private:
     void Activer(QAction* a, std::function<bool()> active);
 
     void OuvrirCommande(const QString& nom, const std::function<void()>& apres);
+    // False, after saying why, when a command would cast a chart of a current person
+    // stored without a universal time of birth.
+    bool ThemePossible(const QString& nom);
 
     // First display and shutdown.
     void FormShow();
     void ChargerMarques();
     void ReconstruireReouverture();
+    // The menu "&Réouvrir" from a list, newest first: one item per person, ten at most.
+    void RemplirReouverture(const QList<ResumePersonne>& plusRecentsDabord);
     void AjouterLangues();
     bool FormClose();
     void FormHide();

@@ -416,12 +416,14 @@ void TFmPrincipale::CreerMenuOptions()
 
     QMenu* det = Menu(m, "MnuDetailleur", QStringLiteral("Détailleur"));
     grpDetailleur_ = new QActionGroup(this);
+    // The side is offered once there is an inspector to place.
+    const auto detailleur = [this] { return registre_.Existe(QStringLiteral("MniAfficherDetailleur")); };
     QAction* droite = ItemAction(det, "MniDetPlaceDroite", QStringLiteral("Placé à droite"), 241,
                                  QStringLiteral("Placer le détailleur à droite de la fenêtre"),
-                                 [this] { PlacerDetailleur(false); });
+                                 [this] { PlacerDetailleur(false); }, detailleur);
     QAction* gauche = ItemAction(det, "MniDetPlaceGauche", QStringLiteral("Placé à gauche"), 242,
                                  QStringLiteral("Placer le détailleur à gauche de la fenêtre"),
-                                 [this] { PlacerDetailleur(true); });
+                                 [this] { PlacerDetailleur(true); }, detailleur);
     for (QAction* a : {droite, gauche}) {
         a->setCheckable(true);
         grpDetailleur_->addAction(a);
@@ -616,7 +618,7 @@ void TFmPrincipale::CreerMenuAide()
                QStringLiteral("Informations sur cette version de Kelvarinth"));
     ItemAbsent(m, "MniInfosHoraires", QStringLiteral("Infos sur les horaires..."), 245,
                QStringLiteral("Informations sur les données des heures légales"));
-    ItemAction(m, "MniAPropos", QStringLiteral("A &propos d'Kelvarinth..."), 233,
+    ItemAction(m, "MniAPropos", QStringLiteral("À &propos de Kelvarinth..."), 233,
                QStringLiteral("Version et auteurs de Kelvarinth"), [this] { MniAProposClick(); });
 }
 

@@ -6,7 +6,7 @@
 #include "display/dateretrodirect.h"
 #include "display/ecartangulaire.h"
 #include "display/ecartdates.h"
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 #include "display/hotetheme.h"
 
 #include <QAction>

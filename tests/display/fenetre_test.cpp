@@ -7,7 +7,7 @@
 #include "display/dateretrodirect.h"
 #include "display/ecartangulaire.h"
 #include "display/ecartdates.h"
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 #include "display/hotetheme.h"
 #include "display/position.h"
 #include "display/thmnatal.h"
@@ -131,6 +131,10 @@ private slots:
     void animationBornee();
     void texteAge_data();
     void texteAge();
+    void textePas_data();
+    void textePas();
+    void barreEtroite_data();
+    void barreEtroite();
     void panneaux();
     void panneauSupplementaireConserve();
     void etiquettesPlacees();
@@ -308,6 +312,69 @@ void FenetreTest::texteAge()
     QTEST(TFmThmAff::TexteAge(annees), "texte");
 }
 
+void FenetreTest::textePas_data()
+{
+    QTest::addColumn<double>("jours");
+    QTest::addColumn<QString>("texte");
+    QTest::addRow("vitesse 50") << 5.0 / 1440.0 << "5 min";
+    QTest::addRow("vitesse 60") << 110.0 / 1440.0 << "1 h 50 min";
+    QTest::addRow("une heure juste") << 60.0 / 1440.0 << "1 h";
+    QTest::addRow("vitesse 300") << 6526.0 * 5.0 / 1440.0 << "22 j 16 h";
+    QTest::addRow("un jour juste") << 1.0 << "1 j";
+    QTest::addRow("en arrière") << -5.0 / 1440.0 << "-5 min";
+    QTest::addRow("moins d'un jour, minutes gardées") << 1438.0 / 1440.0 << "23 h 58 min";
+    QTest::addRow("1 j 23 h 40 min, arrondi au jour") << (2.0 * 1440.0 - 20.0) / 1440.0 << "2 j";
+}
+
+void FenetreTest::textePas()
+{
+    QFETCH(double, jours);
+    QTEST(TAnimationTheme::TextePas(jours), "texte");
+}
+
+void FenetreTest::barreEtroite_data()
+{
+    QTest::addColumn<int>("largeur");
+    QTest::addRow("large") << 1200;
+    QTest::addRow("moyenne") << 640;
+    QTest::addRow("étroite") << 420;
+}
+
+void FenetreTest::barreEtroite()
+{
+    QFETCH(int, largeur);
+    Fenetre w(hote_.get());
+    w.resize(largeur, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab();
+    auto* barre = w.findChild<QStatusBar*>(QStringLiteral("StatusBar"));
+    QVERIFY(barre && barre->isVisible());
+    // Every shown panel lies inside the bar, the last one included: it is shortened,
+    // not cut; a shortened panel's hint holds its whole text.
+    int coupes = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto* l = barre->findChild<QLabel*>(QStringLiteral("Panneau%1").arg(i));
+        QVERIFY(l);
+        if (!w.PanneauVisible(i))
+            continue;
+        const QRect r(l->mapTo(barre, QPoint(0, 0)), l->size());
+        QVERIFY2(r.right() <= barre->width(), qPrintable(QStringLiteral("panel %1 ends at %2 of %3")
+                                                             .arg(i).arg(r.right()).arg(barre->width())));
+        l->grab();
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width()) {
+            ++coupes;
+            QCOMPARE(l->toolTip(), l->text());
+        } else {
+            QVERIFY(l->toolTip().isEmpty());
+        }
+    }
+    if (largeur <= 420)
+        QVERIFY(coupes > 0);
+    if (largeur >= 1200)
+        QCOMPARE(coupes, 0);
+}
+
 void FenetreTest::panneaux()
 {
     Fenetre w(hote_.get());
@@ -319,11 +386,13 @@ void FenetreTest::panneaux()
     QVERIFY(w.TextePanneau(4).contains(QStringLiteral("48°52' Nord 002°20' Est")));
     QVERIFY(w.TextePanneau(4).startsWith(TexteDateHeure(QDateTimeDepuis(PersonneExemple().TpsLegal))));
     QVERIFY(!w.PanneauVisible(2));
+    QCOMPARE(w.TextePanneau(5), QStringLiteral("Maisons : Placide"));
+    QVERIFY(w.PanneauVisible(5));
 
-    // Moving: the step in days; the age follows the working date.
+    // Moving: the step as a duration; the age follows the working date.
     w.DemarrerAvant();
     w.TmMvtTimer();
-    QCOMPARE(w.TextePanneau(0), QString::number(w.Pas()));
+    QCOMPARE(w.TextePanneau(0), QStringLiteral("5 min"));
     w.Arreter();
     w.SynchroniserDate(EncodeDateHeure(1981, 6, 1));
     QCOMPARE(w.TextePanneau(1), QStringLiteral("-8 ans"));

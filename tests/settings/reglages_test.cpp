@@ -357,20 +357,22 @@ void ReglagesTest::fondEtCouleurs()
 
     const CouleursGlyphes ecran = CouleursGlyphesParDefaut(0);
     QCOMPARE(ecran.Signes[sgBel], clRed);
-    QCOMPARE(ecran.Signes[sgTau], clGreen);
+    QCOMPARE(ecran.Signes[sgTau], VertTerreEcran);  // lighter than paper's green on black
     QCOMPARE(ecran.Signes[sgGem], clYellow);
     QCOMPARE(ecran.Signes[sgPoi], clAqua);
     QCOMPARE(ecran.Transits[plJup], clLime);
     QCOMPARE(ecran.ProgSec[plSol], clTeal);
-    QCOMPARE(ecran.ProgSym[plSol], clBlue);
+    QCOMPARE(ecran.ProgSym[plSol], BleuProgSymEcran);
     QCOMPARE(ecran.SuperSyb2, clLime);
     QCOMPARE(ecran.SuperTrt1, clAqua);
-    QCOMPARE(ecran.Degres, clTeal);
+    QCOMPARE(ecran.Degres, clSilver);  // never the secondary progressions' teal
     QCOMPARE(ecran.Retrogrades, clRed);
     const CouleursGlyphes papier = CouleursGlyphesParDefaut(2);
     QCOMPARE(papier.Maisons[5], clBlack);
     QCOMPARE(papier.Degres, clBlack);
     QCOMPARE(papier.Signes[sgLio], clRed);
+    QCOMPARE(papier.Signes[sgTau], clGreen);
+    QCOMPARE(papier.ProgSym[plSol], clBlue);
     QCOMPARE(papier.Astres[plLun], clAqua);
 
     QVERIFY(EcrireCouleurGlyphe(0, "LbTraJup", clFuchsia));

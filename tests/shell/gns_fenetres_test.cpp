@@ -295,6 +295,23 @@ private slots:
         QVERIFY(cadre->close());
     }
 
+    // "Fermer" takes the window's frame with it: nothing is left in "Fenêtre".
+    void fermerFermeLeCadre()
+    {
+        TFmMajBaseGns* w = OuvrirMaj();
+        QVERIFY(w);
+        QPointer<QMdiSubWindow> cadre = Cadre(w);
+        QVERIFY(cadre);
+        w->BoutonFermer()->click();
+        QTRY_VERIFY(!cadre);
+        QVERIFY(fm_->Mdi()->subWindowList().isEmpty());
+        QMenu* fenetre = fm_->findChild<QMenu*>(QStringLiteral("MnuFenetre"));
+        emit fenetre->aboutToShow();
+        for (QAction* a : fenetre->actions())
+            QVERIFY2(a->objectName() != QLatin1String("MniFenetreEnfant"), qPrintable(a->text()));
+        QVERIFY(fm_->Commande(QStringLiteral("MniMajBaseGns"))->isEnabled());
+    }
+
     // "Modifier..." takes the folder of the chosen file and stores it; "Internet GNS"
     // opens the download page.
     void dossierEtPageInternet()

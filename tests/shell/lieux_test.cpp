@@ -185,6 +185,57 @@ private slots:
         QCOMPARE(d.Nom(), attendu.isEmpty() ? QString() : QStringLiteral("BRUXELLES"));
     }
 
+    // The search opens on the own places, or on the atlas places when the country has
+    // none of its own but some in the atlas; the atlas list reads as the person card
+    // (48°52' N 002°20' E) and is edited as stored.
+    void pageOuverteEtAtlasLisible_data()
+    {
+        QTest::addColumn<QString>("pays");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("ligneAtlas");  // display texts of the first atlas place
+        QTest::newRow("lieux propres") << QStringLiteral("FRAN") << 0
+                                       << QStringList{"L AQUILA", "42°21'", "N", "013°23'", "E"};
+        QTest::newRow("atlas seulement") << QStringLiteral("BELG") << 1
+                                         << QStringList{"BRUXELLES", "50°50'", "N", "004°20'", "E"};
+        QTest::newRow("ni l'un ni l'autre") << QStringLiteral("ITAL") << 0 << QStringList{};
+    }
+    void pageOuverteEtAtlasLisible()
+    {
+        QFETCH(QString, pays);
+        QFETCH(int, page);
+        QFETCH(QStringList, ligneAtlas);
+        TFmLieux d(*md_, gns_.get(), QString(), pays);
+        d.show();
+        QTRY_VERIFY(d.Ouvert());
+        QCOMPARE(d.Pages()->currentIndex(), page);
+        QCOMPARE(d.NombreLieuxGns() > 0, !ligneAtlas.isEmpty());
+        if (ligneAtlas.isEmpty())
+            return;
+        QAbstractItemModel* m = d.GrilleGns()->model();
+        QStringList vu;
+        for (int c = 0; c < 5; ++c)
+            vu << m->index(0, c).data(Qt::DisplayRole).toString();
+        QCOMPARE(vu, ligneAtlas);
+        const QString chiffres = ligneAtlas[1].remove(QStringLiteral("°")).remove(QLatin1Char('\''));
+        QCOMPARE(m->index(0, 1).data(Qt::EditRole).toString(), chiffres);
+        QCOMPARE(m->index(0, 2).data(Qt::EditRole).toString(), QStringLiteral("Vrai"));
+    }
+
+    // A southern and a western atlas place.
+    void atlasSudOuest()
+    {
+        Sql(gns_->Base(), QStringLiteral("DELETE FROM GNS_FR"));
+        LieuGns_(gns_->Base(), QStringLiteral("PAPEETE"), "1732", "14934", false, false);
+        TFmLieux d(*md_, gns_.get(), QString(), QStringLiteral("FRAN"));
+        QCOMPARE(d.NombreLieuxGns(), 1);
+        QAbstractItemModel* m = d.GrilleGns()->model();
+        QStringList vu;
+        for (int c = 1; c < 5; ++c)
+            vu << m->index(0, c).data(Qt::DisplayRole).toString();
+        QCOMPARE(vu, (QStringList{"17°32'", "S", "149°34'", "O"}));
+        QCOMPARE(m->index(0, 4).data(Qt::EditRole).toString(), QStringLiteral("Faux"));
+    }
+
     // The deep search: typed text searched in upper case, the SAINT hint once in the
     // window's life, Suivant past the last hit (the last place) ends on the first place.
     void rechercheApprofondie()

@@ -30,6 +30,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QAbstractSpinBox>
@@ -490,7 +492,9 @@ private slots:
         QTest::addRow("latitude 90°01'") << "EdNatLatitude" << "9001" << "degrés de 0 à 90";
         QTest::addRow("longitude 181°") << "EdNatLongitude" << "18100" << "Longitude incorrecte";
         QTest::addRow("residence longitude minutes 60") << "EdRevLongitude" << "00260" << "Longitude incorrecte";
-        QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "illisible";
+        // Typed as text, the impossible date goes into the six fields, which say why.
+        QTest::addRow("legal time 31/02") << "EdTpsLegal" << "31/02/1980 10:00:00" << "n'a que 29 jours";
+        QTest::addRow("legal time unreadable") << "EdTpsLegal" << "le 3 mai" << "illisible";
         // Left half typed: the field is checked all the same.
         QTest::addRow("latitude 95 without minutes") << "EdNatLatitude" << "95" << "Latitude incorrecte : 95 (";
     }
@@ -683,6 +687,331 @@ private slots:
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QCOMPARE(TFmReg().Lire(reg::IdEtre), 7);
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+    }
+
+    // The person window posts a person only with what a chart needs: with a legal time
+    // and a birthplace the universal time is computed at the post; with coordinates
+    // only (the current place taken from the birthplace when offered) it is refused.
+    void posteListeSansTempsUniversel_data()
+    {
+        QTest::addColumn<bool>("heureLegale");
+        QTest::addColumn<bool>("poste");
+        QTest::newRow("coordonnées seules") << false << false;
+        QTest::newRow("heure légale à Paris") << true << true;
+    }
+    void posteListeSansTempsUniversel()
+    {
+        QFETCH(bool, heureLegale);
+        QFETCH(bool, poste);
+        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        bool ok = !poste;
+        QString latActuelle;
+        Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
+            f.BtnInsererClick();
+            TFmEtreFiche* c = f.Fiche();
+            if (heureLegale) {
+                c->EdPrenom()->setText(QStringLiteral("Léa"));
+                c->CbNatPays()->setCurrentIndex(c->CbNatPays()->findData(QStringLiteral("FRAN")));
+                Six(c, true, T(1980, 5, 12, 10, 0));
+            }
+            c->EdNatLatitude()->setText(QStringLiteral("4852"));
+            c->EdNatLongitude()->setText(QStringLiteral("00220"));
+            ok = f.BtnValiderClick();
+            latActuelle = ChiffresCoordonnee(c->EdRevLatitude()->text());
+            if (!ok)
+                f.BtnAnnulerClick();
+            f.close();
+        });
+        QCOMPARE(ok, poste);
+        // The empty current place was offered the birthplace and took it.
+        QVERIFY(env_->boites.Contient(TypeMessage::Confirmation, QStringLiteral("Reprendre le lieu de naissance")));
+        QCOMPARE(latActuelle, QStringLiteral("4852"));
+        QCOMPARE(env_->boites.Contient(TypeMessage::Avertissement, TexteSansTempsUniversel()), !poste);
+        QCOMPARE(Nombre(QStringLiteral("Etre")), poste ? 1 : 0);
+        QCOMPARE(Nombre(QStringLiteral("Etre WHERE TpsUniversel IS NULL")), 0);
+        if (poste) {
+            const qint32 id = Valeur(Db(), QStringLiteral("SELECT IdEtre FROM Etre")).toInt();
+            QCOMPARE(fm_->IdEtreCourant(), id);
+            const std::optional<Etre> e = md_->LitEtre(id);
+            QVERIFY(e);
+            QCOMPARE(e->TpsUniversel, T(1980, 5, 12, 8, 0));
+        }
+        QVERIFY(themes_.isEmpty());
+    }
+
+    // A person stored without a universal time (an earlier edition, an import) gets no
+    // chart: from the menu or from the person window the user is told why.
+    void themeSansTempsUniversel()
+    {
+        Etre e = md_->NouvelEtre();
+        e.Prenom = QStringLiteral("Sans");
+        e.Nom = QStringLiteral("Heure");
+        e.NatLatitude = e.RevLatitude = QStringLiteral("4852");
+        e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
+        QVERIFY(md_->AjouteEtre(e));
+        QVERIFY(fm_->DefinirPersonneCourante(e.IdEtre));
+        const QString nom = fm_->PersonneCourante()->nom;
+        fm_->ActualiserCommandes();
+        QAction* natal = fm_->Commande(QStringLiteral("MniThemeNatal"));
+        QVERIFY(natal->isEnabled());
+        natal->trigger();
+        QVERIFY(themes_.isEmpty());
+        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
+        QVERIFY(fm_->Mdi()->subWindowList().isEmpty());
+        env_->boites.boites.clear();
+        Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
+            QCOMPARE(f.IdCourant(), e.IdEtre);
+            f.BtnThemeClick();
+        });
+        QTRY_VERIFY(env_->boites.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
+        QVERIFY(themes_.isEmpty());
+        // Once given a universal time, the chart opens.
+        e.TpsUniversel = T(1980, 5, 12, 8, 0);
+        QVERIFY(md_->ModifieEtre(e));
+        natal->trigger();
+        QCOMPARE(themes_, QList<qint32>{e.IdEtre});
+    }
+
+    // "Révolution solaire actuelle" is offered by the person window only when the main
+    // window can open it, and then opens it for the person.
+    void revolutionSolaireSelonLaPrincipale()
+    {
+        const qint32 id = AjouterPersonne(*md_, QStringLiteral("Anne"), QStringLiteral("Durand"), QStringLiteral("F"));
+        QVERIFY(fm_->DefinirPersonneCourante(id));
+        bool revSol = true, theme = false;
+        Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
+            revSol = f.findChild<QPushButton*>(QStringLiteral("BtnRevSol"))->isEnabled();
+            theme = f.findChild<QPushButton*>(QStringLiteral("BtnTheme"))->isEnabled();
+            f.BtnRevSolClick();
+            QVERIFY(f.isVisible());
+        });
+        QVERIFY(!revSol);
+        QVERIFY(theme);
+        QList<qint32> revolutions;
+        fm_->Registre().Enregistrer(QStringLiteral("MniRevSolActuelle"), [&](TFmPrincipale& p) -> QWidget* {
+            revolutions << p.IdEtreCourant();
+            return new QWidget;
+        });
+        Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
+            auto* b = f.findChild<QPushButton*>(QStringLiteral("BtnRevSol"));
+            revSol = b->isEnabled();
+            b->click();
+        });
+        QVERIFY(revSol);
+        QTRY_COMPARE(revolutions, QList<qint32>{id});
+        QCOMPARE(fm_->Mdi()->subWindowList().size(), 1);
+    }
+
+    // "Réouvrir" opens the person list on the person chosen, every time, and closing it
+    // leaves each person once in the list, the chosen one at the top.
+    void reouvrirLaPersonneChoisie()
+    {
+        const qint32 a = AjouterPersonne(*md_, QStringLiteral("Anne"), QStringLiteral("Durand"), QStringLiteral("F"));
+        const qint32 b = AjouterPersonne(*md_, QStringLiteral("Bruno"), QStringLiteral("Petit"), QStringLiteral("M"));
+        for (qint32 id : {a, b}) {
+            QVERIFY(fm_->DefinirPersonneCourante(id));
+            fm_->AjouterReouverture();
+        }
+        // Names searched for earlier fill the search lists of the person window.
+        fm_->AjouterNom(QStringLiteral("Petit"));
+        fm_->AjouterPrenom(QStringLiteral("Bruno"));
+        QMenu* menu = fm_->findChild<QMenu*>(QStringLiteral("MniReouvrir"));
+        for (int fois = 0; fois < 3; ++fois) {
+            const qint32 cible = fois % 2 == 0 ? a : b;
+            QAction* item = nullptr;
+            for (QAction* it : menu->actions())
+                if (it->data().toInt() == cible)
+                    item = it;
+            QVERIFY(item);
+            qint32 vu = 0;
+            QTimer::singleShot(0, fm_, [&] {
+                if (auto* f = qobject_cast<TFmEtre*>(QApplication::activeModalWidget())) {
+                    vu = f->IdCourant();
+                    f->close();
+                }
+            });
+            item->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(vu, cible);
+            QCOMPARE(fm_->IdEtreCourant(), cible);
+            QList<qint32> ids;
+            for (const ResumePersonne& r : fm_->ListeReouverture())
+                ids << r.id;
+            QCOMPARE(ids, (QList<qint32>{cible, cible == a ? b : a}));
+        }
+    }
+
+    // Computing the universal time leaves the current place alone; the post offers the
+    // birthplace for an empty current place, and refused, the red fields and the status
+    // line say what is missing.
+    void lieuActuelExplique()
+    {
+        TFmEtreNvo f(*md_);
+        f.PreparerUneFois();
+        TFmEtreFiche* c = f.Fiche();
+        c->EdPrenom()->setText(QStringLiteral("Paul"));
+        c->CbNatPays()->setCurrentIndex(c->CbNatPays()->findData(QStringLiteral("FRAN")));
+        c->EdNatVille()->setText(QStringLiteral("PARIS"));
+        c->EdNatLatitude()->setText(QStringLiteral("4852"));
+        c->EdNatLongitude()->setText(QStringLiteral("00220"));
+        Six(c, true, T(1980, 5, 12, 10, 0));
+        c->BtnTUClick();
+        QCOMPARE(c->EdTpsUniversel()->text(), QStringLiteral("12/05/1980 08:00:00"));
+        QVERIFY(!c->EdRevLatitude()->property(ProprieteInvalide).toBool());
+        QVERIFY(!env_->boites.Contient(TypeMessage::Confirmation, QStringLiteral("lieu actuel")));
+        QVERIFY(c->LblStatut()->text().isEmpty());
+
+        env_->boites.reponseQuestion = ReponseMessage::Non;
+        QVERIFY(!f.BtnValiderClick());
+        QVERIFY(env_->boites.Contient(TypeMessage::Confirmation,
+                                      QStringLiteral("Reprendre le lieu de naissance comme lieu actuel")));
+        for (QLineEdit* ed : {c->EdRevLatitude(), c->EdRevLongitude()}) {
+            QVERIFY(ed->property(ProprieteInvalide).toBool());
+            QVERIFY2(ed->toolTip().contains(QStringLiteral("manquante")), qPrintable(ed->toolTip()));
+            QVERIFY2(ed->toolTip().contains(QStringLiteral("Copie depuis lieu de naissance")),
+                     qPrintable(ed->toolTip()));
+        }
+        QCOMPARE(c->LblStatut()->text(), c->EdRevLatitude()->toolTip());
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+
+        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        QVERIFY(f.BtnValiderClick());
+        const std::optional<Etre> e = md_->LitEtre(f.IdPoste());
+        QVERIFY(e);
+        QCOMPARE(e->RevLatitude, QStringLiteral("4852"));
+        QCOMPARE(e->RevLongitude, QStringLiteral("00220"));
+        QCOMPARE(e->RevPaysCode, QStringLiteral("FRAN"));
+        QCOMPARE(e->RevVille, QStringLiteral("PARIS"));
+        QVERIFY(!c->EdRevLatitude()->property(ProprieteInvalide).toBool());
+        QVERIFY(c->LblStatut()->text().isEmpty());
+    }
+
+    // A date that cannot be kept is shown as typed, in the text as in the fields, and
+    // the reason stands under the pointer and in the status line; the post repeats it.
+    // Clearing the legal time leaves nothing to clear.
+    void dateRefuseeExpliquee_data()
+    {
+        QTest::addColumn<QDateTime>("avant");
+        QTest::addColumn<int>("champ");
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("31 février") << T(1990, 2, 12, 10, 0) << 0 << "31" << "31/02/1990 10:00:00"
+                                    << "Date impossible : le mois 2 de l'année 1990 n'a que 28 jours.";
+        QTest::newRow("31 avril") << T(1990, 4, 12, 10, 0) << 0 << "31" << "31/04/1990 10:00:00"
+                                  << "Date impossible : le mois 4 de l'année 1990 n'a que 30 jours.";
+        QTest::newRow("année 1599") << T(1990, 5, 12, 10, 0) << 2 << "1599" << "12/05/1599 10:00:00"
+                                    << "Attention, la date doit être supérieure au 01/01/1600 00:00:00";
+        // -1: typed in the text field; the six fields take it as typed.
+        QTest::newRow("texte 30 février") << T(1990, 5, 12, 10, 0) << -1 << "30/02/1992 7:05"
+                                          << "30/02/1992 07:05:00"
+                                          << "Date impossible : le mois 2 de l'année 1992 n'a que 29 jours.";
+    }
+    void dateRefuseeExpliquee()
+    {
+        QFETCH(QDateTime, avant);
+        QFETCH(int, champ);
+        QFETCH(QString, frappe);
+        QFETCH(QString, texte);
+        QFETCH(QString, raison);
+        TFmEtreNvo f(*md_);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TFmEtreFiche* c = f.Fiche();
+        SaisirParis(c, QStringLiteral("Zoé"), avant);
+        if (champ >= 0) {
+            QSpinBox* sp = c->ChampLegal(champ);
+            sp->setFocus();
+            sp->selectAll();
+            QTest::keyClicks(sp, frappe);
+            QTest::keyClick(sp, Qt::Key_Return);
+            QCOMPARE(sp->text(), frappe);
+        } else {
+            Taper(c->EdTpsLegal(), frappe);
+            QStringList six;
+            for (int i = 0; i < 6; ++i)
+                six << c->ChampLegal(i)->text();
+            QCOMPARE(six, (QStringList{"30", "2", "1992", "7", "5", "0"}));
+        }
+        QCOMPARE(c->EdTpsLegal()->text(), texte);
+        QVERIFY(c->EdTpsLegal()->property(ProprieteInvalide).toBool());
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(c->ChampLegal(i)->property(ProprieteInvalide).toBool());
+            QCOMPARE(c->ChampLegal(i)->toolTip(), raison);
+        }
+        QCOMPARE(c->EdTpsLegal()->toolTip(), raison);
+        QCOMPARE(c->LblStatut()->text(), raison);
+        QVERIFY(!HorodatageRenseigne(c->Lire().TpsLegal));
+        QVERIFY(!c->BtnTU()->isEnabled());
+        QVERIFY(!f.BtnValiderClick());
+        QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, raison),
+                 qPrintable(env_->boites.boites.value(0).second));
+        QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
+
+        QVERIFY(c->BtnEffacerLegal()->isEnabled());
+        c->BtnEffacerLegalClick();
+        QVERIFY(c->EdTpsLegal()->text().isEmpty());
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(c->ChampLegal(i)->value(), c->ChampLegal(i)->minimum());
+            QVERIFY(!c->ChampLegal(i)->property(ProprieteInvalide).toBool());
+        }
+        QVERIFY(!c->EdTpsLegal()->property(ProprieteInvalide).toBool());
+        QVERIFY(c->LblStatut()->text().isEmpty());
+        QVERIFY(!c->BtnEffacerLegal()->isEnabled());
+        QVERIFY(!c->BtnTU()->isEnabled());
+        f.BtnAnnulerClick();
+    }
+
+    // Names stop at their stored width as they are typed, in the person list's card as
+    // in the new-person window, and what the field shows is what is stored.
+    void nomsLimitesALaFrappe_data()
+    {
+        QTest::addColumn<bool>("liste");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<int>("largeur");
+        for (const bool liste : {false, true}) {
+            const char* fenetre = liste ? "liste" : "nouvelle";
+            QTest::addRow("%s prénom", fenetre) << liste << "EdPrenom" << 20;
+            QTest::addRow("%s nom", fenetre) << liste << "EdNom" << 25;
+            QTest::addRow("%s pseudo", fenetre) << liste << "EdPseudo" << 25;
+        }
+    }
+    void nomsLimitesALaFrappe()
+    {
+        QFETCH(bool, liste);
+        QFETCH(QString, champ);
+        QFETCH(int, largeur);
+        const QString long_ = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghij");
+        const auto saisir = [&](TFmEtreFiche* c) {
+            SaisirParis(c, QStringLiteral("Jean"), T(1980, 5, 12, 10, 0));
+            Six(c, false, T(1980, 5, 12, 8, 0));
+            auto* ed = c->findChild<QLineEdit*>(champ);
+            QVERIFY(ed);
+            ed->clear();
+            QTest::keyClicks(ed, long_);
+            QCOMPARE(ed->text(), long_.left(largeur));
+            QCOMPARE(ed->toolTip(), QStringLiteral("%1 caractères au plus").arg(largeur));
+        };
+        qint32 id = 0;
+        if (liste) {
+            TFmEtre f(*md_);
+            f.BtnInsererClick();
+            saisir(f.Fiche());
+            QVERIFY(f.BtnValiderClick());
+            id = f.IdCourant();
+        } else {
+            TFmEtreNvo f(*md_);
+            f.PreparerUneFois();
+            saisir(f.Fiche());
+            QVERIFY(f.BtnValiderClick());
+            id = f.IdPoste();
+        }
+        const std::optional<Etre> e = md_->LitEtre(id);
+        QVERIFY(e);
+        const QString stocke = champ == QLatin1String("EdPrenom") ? e->Prenom
+            : champ == QLatin1String("EdNom")                     ? e->Nom
+                                                                  : e->Pseudo;
+        QCOMPARE(stocke, long_.left(largeur));
     }
 
     // A town of 40 characters is typed, posted and read back whole; a 41st is not taken.

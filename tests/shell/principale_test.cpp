@@ -121,6 +121,11 @@ private slots:
     void reouvertureOnzePersonnes();
     void reouvertureNonGardee();
     void reouvrirPositionneLaListe();
+    void reouvertureSansDoublon();
+    void sousMenusSelonLeursArticles();
+    void aideSansNavigateur();
+    void ouvreurSelonSonStatut_data();
+    void ouvreurSelonSonStatut();
     void sourceDeDate_data();
     void sourceDeDate();
     void boutonDateOuvreLesDates();
@@ -188,7 +193,7 @@ void PrincipaleTest::menusEtLegendes_data()
     QTest::newRow("mosaïque") << "MniMosaiqueVerticale" << "&Mosaïque verticale" << 227;
     QTest::newRow("win 1.x b") << "MniImpWin1bCoord" << "Coordonnées v1b..." << 153;
     QTest::newRow("dos 6.x lieux") << "MniImpDos6Lieux" << "Lieux..." << 151;
-    QTest::newRow("à propos") << "MniAPropos" << "A &propos d'Kelvarinth..." << 233;
+    QTest::newRow("à propos") << "MniAPropos" << "À &propos de Kelvarinth..." << 233;
     QTest::newRow("rapport") << "MniRapportErreur" << "Créer un rapport d'erreur..." << 0;
     QTest::newRow("lissage") << "MniLissage" << "Lissage des polices d'écran" << 212;
     QTest::newRow("mise à jour") << "MniMajAuto" << "Mise à jour automatique" << 215;
@@ -421,6 +426,9 @@ void PrincipaleTest::optionsEnregistreesAussitot()
     QCOMPARE(TFmReg().Lire(reg::LilithCal), QStringLiteral("llMoyenne"));
     fm_->Commande(QStringLiteral("MniLilithCorrigee"))->trigger();
     QVERIFY(!TFmReg().Existe(reg::LilithCal));
+    // The inspector's side is offered once there is an inspector.
+    fm_->Registre().Enregistrer(QStringLiteral("MniAfficherDetailleur"), [](TFmPrincipale&) { return Fenetre({}); });
+    fm_->ActualiserCommandes();
     fm_->Commande(QStringLiteral("MniDetPlaceGauche"))->trigger();
     QCOMPARE(TFmReg().Lire(reg::InspecGch), true);
     fm_->Commande(QStringLiteral("MniDetPlaceDroite"))->trigger();
@@ -627,6 +635,139 @@ void PrincipaleTest::reouvrirPositionneLaListe()
     QCOMPARE(fm_->IdEtreCourant(), b);
     QVERIFY(!TFmReg().ValeurExiste(reg::CleRacine, reg::FmEtreFiltreActif));
     QCOMPARE(fm_->ListeReouverture().first().id, b);
+}
+
+// Each person once in "&Réouvrir", the last opened at the top, every line with a
+// picture and a text; a store holding a person twice is read back once.
+void PrincipaleTest::reouvertureSansDoublon()
+{
+    const qint32 a = AjouterPersonne(*md_, QStringLiteral("Anne"), QStringLiteral("Durand"), QStringLiteral("F"));
+    const qint32 b = AjouterPersonne(*md_, QString(), QString(), QStringLiteral("X"));
+    const qint32 c = AjouterPersonne(*md_, QStringLiteral("Marc"), QStringLiteral("Petit"), QStringLiteral("M"));
+    for (qint32 id : {a, b, a, a, c, b}) {
+        QVERIFY(fm_->DefinirPersonneCourante(id));
+        fm_->AjouterReouverture();
+    }
+    const auto ids = [this] {
+        QList<qint32> l;
+        for (const ResumePersonne& r : fm_->ListeReouverture())
+            l << r.id;
+        return l;
+    };
+    QCOMPARE(ids(), (QList<qint32>{b, c, a}));
+    const QList<QAction*> items = fm_->findChild<QMenu*>(QStringLiteral("MniReouvrir"))->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text(), QStringLiteral("N° %1").arg(b));
+    QCOMPARE(items[0]->statusTip(), QStringLiteral("Réouvrir les coordonnées de: N° %1").arg(b));
+    for (QAction* it : items) {
+        QVERIFY2(!it->text().trimmed().isEmpty(), qPrintable(QString::number(it->data().toInt())));
+        QVERIFY2(!it->icon().isNull(), qPrintable(it->text()));
+    }
+    // The store, oldest first, one entry per person and nothing beyond.
+    const std::vector<EntreeReouvrir> stockees = LireReouvrir();
+    QCOMPARE(int(stockees.size()), 3);
+    QCOMPARE(stockees[0].numero, a);
+    QCOMPARE(stockees[1].numero, c);
+    QCOMPARE(stockees[2].numero, b);
+    QCOMPARE(stockees[2].sexe, QString());
+    QVERIFY(fm_->close());
+    Redemarrer();
+    QCOMPARE(ids(), (QList<qint32>{b, c, a}));
+
+    // A store written with a person twice.
+    QVERIFY(fm_->close());
+    QVERIFY(SupprimerReouvrir());
+    QVERIFY(EcrireEntreeReouvrir(0, {QStringLiteral("Anne Durand"), QStringLiteral("F"), a}));
+    QVERIFY(EcrireEntreeReouvrir(1, {QStringLiteral("Marc Petit"), QStringLiteral("M"), c}));
+    QVERIFY(EcrireEntreeReouvrir(2, {QStringLiteral("Anne Durand"), QStringLiteral("F"), a}));
+    Redemarrer();
+    QCOMPARE(ids(), (QList<qint32>{a, c}));
+}
+
+// A sub-menu is offered exactly when one of its items is; the inspector's side only
+// once there is an inspector.
+void PrincipaleTest::sousMenusSelonLeursArticles()
+{
+    const auto sousMenu = [this](const char* nom) {
+        QMenu* m = fm_->findChild<QMenu*>(QString::fromLatin1(nom));
+        return m ? m->menuAction() : nullptr;
+    };
+    fm_->ActualiserCommandes();
+    for (const char* n : {"MnuEchangeCoordonnees", "MnuEchangeHoraires", "MnuEchangeLieux", "MnuImportAutresVersions",
+                          "MnuVersionDos5", "MnuTraduction"}) {
+        QVERIFY2(sousMenu(n), n);
+        QVERIFY2(!sousMenu(n)->isEnabled(), n);
+    }
+    QVERIFY(!fm_->Commande(QStringLiteral("MniDetPlaceDroite"))->isEnabled());
+    QVERIFY(!fm_->Commande(QStringLiteral("MniDetPlaceGauche"))->isEnabled());
+    QVERIFY(sousMenu("MnuDomification")->isEnabled());
+
+    // One item of a nested sub-menu enables it and every menu above it.
+    fm_->Registre().Enregistrer(QStringLiteral("MniImpDos5Coord"), [](TFmPrincipale&) { return Fenetre({}); });
+    fm_->Registre().Enregistrer(QStringLiteral("MniAfficherDetailleur"), [](TFmPrincipale&) { return Fenetre({}); });
+    fm_->ActualiserCommandes();
+    QVERIFY(sousMenu("MnuVersionDos5")->isEnabled());
+    QVERIFY(sousMenu("MnuImportAutresVersions")->isEnabled());
+    QVERIFY(!sousMenu("MnuVersionDos6")->isEnabled());
+    QVERIFY(fm_->Commande(QStringLiteral("MniDetPlaceDroite"))->isEnabled());
+
+    // The rule holds for every sub-menu of the bar.
+    std::function<void(QMenu*)> verifier = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (!a->menu() || !a->isVisible())
+                continue;
+            bool unActif = false;
+            for (QAction* it : a->menu()->actions())
+                unActif = unActif || (!it->isSeparator() && it->isVisible() && it->isEnabled());
+            QVERIFY2(a->isEnabled() == unActif, qPrintable(a->menu()->objectName()));
+            verifier(a->menu());
+        }
+    };
+    for (QAction* a : fm_->menuBar()->actions())
+        verifier(a->menu());
+}
+
+// Without a browser the help says where its page is, and the log keeps it.
+void PrincipaleTest::aideSansNavigateur()
+{
+    DefinirOuvreurUrl([](const QUrl&) { return false; });
+    fm_->Commande(QStringLiteral("MniAfficherAide"))->trigger();
+    const QString page = QDir::toNativeSeparators(UrlAide(ContexteSommaireAide).toLocalFile());
+    QVERIFY(QFile::exists(page));
+    QVERIFY2(env_->boites.Contient(TypeMessage::Information, page), qPrintable(env_->boites.boites.value(0).second));
+    QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucun navigateur")));
+    QVERIFY(env_->LitJournal().contains(page));
+}
+
+// The opener program tells whether a page was handed to a browser: its status when
+// it ends, or its absence at once.
+void PrincipaleTest::ouvreurSelonSonStatut_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("demarre");
+    QTest::addColumn<bool>("ouvert");
+    QTest::newRow("succès") << "exit 0" << true << true;
+    QTest::newRow("aucun navigateur") << "echo 'no method available' >&2; exit 3" << true << false;
+    QTest::newRow("programme absent") << QString() << false << false;
+}
+
+void PrincipaleTest::ouvreurSelonSonStatut()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, demarre);
+    QFETCH(bool, ouvert);
+    QString programme = env_->tmp.filePath(QStringLiteral("absent/xdg-open"));
+    if (!script.isEmpty()) {
+        programme = env_->tmp.filePath(QStringLiteral("xdg-open"));
+        QFile f(programme);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArrayLiteral("#!/bin/sh\n") + script.toUtf8() + '\n');
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QList<bool> issues;
+    QCOMPARE(OuvrirAvec(programme, UrlAide(ContexteSommaireAide), [&](bool o) { issues << o; }), demarre);
+    QTRY_COMPARE(issues, QList<bool>{ouvert});
 }
 
 void PrincipaleTest::sourceDeDate_data()

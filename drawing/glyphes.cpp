@@ -1,4 +1,4 @@
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
-#include "display/dessin.h"
+#include "drawing/dessin.h"
 
 #include "calc/timeangles.h"
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <stdexcept>
 
@@ -189,11 +189,12 @@ QTransform MiroirImprimante(double hauteur)
 QFont PoliceEtiquette(const Etiquette& e, double s)
 {
     QFont f(e.famille);
-    // Small windows keep their texts readable: the wheel shrinks, its captions stop at a
-    // floor (in paper units the floor is far below any height in use).
-    const bool symbole = e.famille == QLatin1String(PoliceSymboles);
-    const double rapport = symbole ? RapportTailleSymboles : 1.0;
-    f.setPixelSize(std::max(symbole ? 12 : 10, Trunc(e.hauteur * s * rapport)));
+    // Every caption shrinks with the wheel (zoom, small windows), glyphs and degree
+    // numbers alike, down to a floor below which it could not be read (in paper units the
+    // floors are far below any height in use).
+    // Captions in the symbols' font share their proportion; only symbols keep the higher floor.
+    const double rapport = e.famille == QLatin1String(PoliceSymboles) ? RapportTailleSymboles : 1.0;
+    f.setPixelSize(std::max(e.symbole ? PlancherSymboles : PlancherTextes, Trunc(e.hauteur * s * rapport)));
     f.setBold(e.gras);
     return f;
 }
@@ -241,59 +242,88 @@ void TFmDes::TraceRayon(const ContexteDessin& c, double theta, double r1, double
     c.p->drawLine(PolaireXY(c, theta, r1), PolaireXY(c, theta, r2));
 }
 
-void TFmDes::PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, int& w, int& h)
+namespace {
+
+// A label's font and the extents of its text: the ink's box relative to the text origin
+// on the baseline (y down), the advance and the line height.
+struct Mesure {
+    QFont police;
+    QRect encre;
+    int avance = 0;
+    int ascent = 0;
+    int hauteur = 0;
+};
+
+Mesure Mesurer(const ContexteDessin& c, const Etiquette& e)
 {
-    const QFont f = PoliceEtiquette(e, c.s);
-    if (c.mode == mdEcran) {
-        w = h = 0;
-        QLabel* l = e.controle;
-        if (!l)
-            return;
-        if (l->font() != f)
-            l->setFont(f);
-        if (l->toolTip() != e.bulle)
-            l->setToolTip(e.bulle);
-        if (l->text() != e.texte)
-            l->setText(e.texte);
-        QPalette pal = l->palette();
-        if (pal.color(QPalette::WindowText) != e.couleur) {
-            pal.setColor(QPalette::WindowText, e.couleur);
-            l->setPalette(pal);
-        }
-        const QSize taille = l->sizeHint();
-        if (l->size() != taille)
-            l->resize(taille);
-        w = taille.width() / 2;
-        h = taille.height() / 2;
-        const QPoint coin(x - w, y - h);
-        if (l->pos() != coin)
-            l->move(coin);
-        if (!l->isVisible())
-            l->show();
-        return;
+    Mesure m;
+    m.police = PoliceEtiquette(e, c.s);
+    const QFontMetrics fm(m.police, c.p ? c.p->device() : nullptr);
+    m.encre = fm.tightBoundingRect(e.texte);
+    if (m.encre.isEmpty())
+        m.encre = QRect(0, -fm.ascent(), std::max(1, fm.horizontalAdvance(e.texte)), fm.ascent());
+    m.avance = fm.horizontalAdvance(e.texte);
+    m.ascent = fm.ascent();
+    m.hauteur = fm.height();
+    return m;
+}
+
+// The ink box of a mark centred on `centre`; symmetric, so the same in y-up units.
+QRect BoiteEncre(const Mesure& m, QPoint centre)
+{
+    const int w = m.encre.width(), h = m.encre.height();
+    return QRect(centre.x() - w / 2, centre.y() - h / 2, w, h);
+}
+
+// Writes (or, on screen, only places) a label with its ink centred on `centre`.
+void Poser(const ContexteDessin& c, Etiquette& e, const Mesure& m, QPoint centre)
+{
+    const QRect boite = BoiteEncre(m, centre);
+    // Text origin on the baseline that puts the ink's box on `boite` (y down).
+    const int ox = boite.left() - m.encre.left();
+    const bool papier = ModeImprimante(c.mode);
+    e.placee = true;
+    e.boite = boite;
+    if (!papier) {
+        const int oy = boite.top() - m.encre.top();
+        e.cadre = QRect(ox, oy - m.ascent, m.avance, m.hauteur);
+    } else {
+        // y up: the ink's top is the box's greatest y.
+        const int oy = boite.bottom() + 1 + m.encre.top();
+        e.cadre = QRect(ox, oy - m.hauteur + m.ascent, m.avance, m.hauteur);
     }
+    if (c.occupees)
+        c.occupees->push_back(boite);
+    if (c.mode == mdEcran)
+        return;
     QPainter& p = *c.p;
-    p.setFont(f);
-    const QFontMetrics fm = p.fontMetrics();
-    w = fm.horizontalAdvance(e.texte) / 2;
-    h = fm.height() / 2;
+    p.setFont(m.police);
     p.setPen(c.mode == mdImprimanteNoir ? QColor(Qt::black) : e.couleur);
-    if (!ModeImprimante(c.mode)) {
-        p.drawText(QPoint(x - w, y - h + fm.ascent()), e.texte);
+    if (!papier) {
+        p.drawText(QPoint(ox, boite.top() - m.encre.top()), e.texte);
         return;
     }
-    // Paper: the box's top is at y + h in y-up units; the text itself stays upright.
+    // Paper: the text stays upright in the printer's y-up units.
     p.save();
-    p.translate(x - w, y + h);
+    p.translate(ox, boite.bottom() + 1);
     p.scale(1.0, -1.0);
-    p.drawText(QPoint(0, fm.ascent()), e.texte);
+    p.drawText(QPoint(0, -m.encre.top()), e.texte);
     p.restore();
 }
 
-void TFmDes::CacheSymbole(const ContexteDessin& c, Etiquette& e)
+} // namespace
+
+void TFmDes::PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, int& w, int& h)
 {
-    if (c.mode == mdEcran && e.controle && e.controle->isVisible())
-        e.controle->hide();
+    const Mesure m = Mesurer(c, e);
+    Poser(c, e, m, QPoint(x, y));
+    w = m.encre.width() / 2;
+    h = m.encre.height() / 2;
+}
+
+void TFmDes::CacheSymbole(const ContexteDessin&, Etiquette& e)
+{
+    e.placee = false;
 }
 
 void TFmDes::ChoisirPlume(const ContexteDessin& c, const TPlume& plume)
@@ -333,6 +363,86 @@ void TFmDes::TraceSegment(const ContexteDessin& c, const TPlume& plume, QPoint a
     else
         c.p->drawLine(a, b);
 }
+
+// ---- Marks that must not overlap --------------------------------------------------------------
+
+namespace {
+
+// Marks that move together: a glyph with its retrograde mark and degree number, a house
+// label with the degrees of its cusp.
+struct Groupe {
+    std::array<Etiquette*, 3> etiquettes{};
+    std::array<Mesure, 3> mesures{};
+    std::array<QPoint, 3> centres{};
+    int n = 0;
+
+    void Ajouter(const ContexteDessin& c, Etiquette& e)
+    {
+        etiquettes[std::size_t(n)] = &e;
+        mesures[std::size_t(n)] = Mesurer(c, e);
+        ++n;
+    }
+};
+
+// Where the marks of a group go when its anchor is at angle theta, radius r.
+using DispositionGroupe = std::function<void(double theta, double r, Groupe& g)>;
+
+bool Libre(const Groupe& g, const std::vector<QRect>& occupees, int marge)
+{
+    for (int i = 0; i < g.n; ++i) {
+        const QRect b = BoiteEncre(g.mesures[std::size_t(i)], g.centres[std::size_t(i)]);
+        // Some air between this group and the marks already placed.
+        const QRect air = b.adjusted(-marge, -marge, marge, marge);
+        for (const QRect& o : occupees)
+            if (air.intersects(o))
+                return false;
+        for (int j = 0; j < i; ++j)
+            if (b.intersects(BoiteEncre(g.mesures[std::size_t(j)], g.centres[std::size_t(j)])))
+                return false;
+    }
+    return true;
+}
+
+// Places a group at the first free spot, looking first on its own angle and radius, then
+// ever further along its ring (each of the radii given, in their order, at each angle),
+// up to 60 degrees either side. With no free spot it stays where it belongs. The group's
+// boxes join the occupied ones.
+void PlacerGroupe(const ContexteDessin& c, Groupe& g, double theta, const std::vector<double>& rayons,
+                  const DispositionGroupe& disposer)
+{
+    std::vector<QRect> locales;
+    std::vector<QRect>& occupees = c.occupees ? *c.occupees : locales;
+    const double r0 = rayons.empty() ? 0.0 : rayons.front();
+    // About one device unit along the ring per step.
+    const double pas = std::clamp(r0 * c.s > 0 ? 1.0 / (r0 * c.s) : 1.0, 0.1 * UnDegre, UnDegre);
+    const int etapes = int(60 * UnDegre / pas);
+    // Two wheel units of air (a few pixels on screen), at least one device unit.
+    const int marge = std::max(1, int(2.0 * c.s));
+    bool trouve = false;
+    for (int k = 0; k <= etapes && !trouve; ++k) {
+        for (int signe : {1, -1}) {
+            if (k == 0 && signe < 0)
+                continue;
+            for (double r : rayons) {
+                disposer(theta + signe * k * pas, r, g);
+                if (Libre(g, occupees, marge)) {
+                    trouve = true;
+                    break;
+                }
+            }
+            if (trouve)
+                break;
+        }
+    }
+    if (!trouve)
+        disposer(theta, r0, g);
+    ContexteDessin cc = c;
+    cc.occupees = &occupees;
+    for (int i = 0; i < g.n; ++i)
+        Poser(cc, *g.etiquettes[std::size_t(i)], g.mesures[std::size_t(i)], g.centres[std::size_t(i)]);
+}
+
+} // namespace
 
 // ---- Zodiac ----------------------------------------------------------------------------------
 
@@ -417,26 +527,44 @@ void Maisons(const ContexteDessin& c, bool degres, const ParMaison<double>& cusp
         TFmDes::ChoisirPlume(c, plumes[i]);
         const double theta = TFmDes::AngleDessin(c, cuspides[i]);
         TFmDes::TraceRayon(c, theta, rayInt, rayExt);
-        int w = 0, h = 0;
-        const QPoint pt = TFmDes::PolaireXY(c, theta, raySymbole);
-        TFmDes::PlaceSymbole(c, maisons[i], pt.x(), pt.y(), w, h);
+        if (avec && ((i == msMaison1 && (*avec)[avMaison01]) || (i == msMaison10 && (*avec)[avMaison10])))
+            TFmDes::TraceRayon(c, theta, c.dm.ZodiaqueRayInt, AspRayIntTrait(c.dm));
+    }
+    // Labels after every line: each label with its cusp's degrees, moved along the rim
+    // when an earlier one is in the way (cusps a few degrees apart).
+    for (std::size_t i = 0; i < NbMaisons; ++i) {
+        const double theta = TFmDes::AngleDessin(c, cuspides[i]);
+        Groupe g;
+        g.Ajouter(c, maisons[i]);
         if (degres) {
             Etiquette& e = degresMaisons[i];
             e.texte = LegendeDegres(cuspides[i]);
             e.bulle = BulleDegres(cuspides[i]);
-            // 3° past the cusp, or further when the house label is wider than that
-            // ("MC", "VIII"): both boxes measured along the circle, a pixel apart.
-            const QFontMetrics fm(PoliceEtiquette(e, c.s));
-            const double tx = std::fabs(std::sin(theta)), ty = std::fabs(std::cos(theta));
-            const double etendue = tx * (w + fm.horizontalAdvance(e.texte) / 2.0) + ty * (h + fm.height() / 2.0) + 1.0;
-            const double ecart = rayDegres * c.s > 0 ? etendue / (rayDegres * c.s) : 0.0;
-            const QPoint pd = TFmDes::PolaireXY(c, theta + std::max(3 * UnDegre, ecart), rayDegres);
-            TFmDes::PlaceSymbole(c, e, pd.x(), pd.y(), w, h);
+            g.Ajouter(c, e);
         } else {
             TFmDes::CacheSymbole(c, degresMaisons[i]);
         }
-        if (avec && ((i == msMaison1 && (*avec)[avMaison01]) || (i == msMaison10 && (*avec)[avMaison10])))
-            TFmDes::TraceRayon(c, theta, c.dm.ZodiaqueRayInt, AspRayIntTrait(c.dm));
+        const Mesure& ml = g.mesures[0];
+        const Mesure* md = degres ? &g.mesures[1] : nullptr;
+        const double rd = rayDegres * c.s;
+        PlacerGroupe(c, g, theta, {raySymbole}, [&](double t, double r, Groupe& gg) {
+            gg.centres[0] = TFmDes::PolaireXY(c, t, r);
+            if (!md)
+                return;
+            // 3° past the cusp, or further when the label is wider than that ("MC",
+            // "VIII"): both boxes measured along the circle, a unit apart.
+            const double tx = std::fabs(std::sin(t)), ty = std::fabs(std::cos(t));
+            double ecart = std::max(3 * UnDegre, rd > 0 ? (tx * (ml.encre.width() + md->encre.width()) / 2.0 +
+                                                            ty * (ml.encre.height() + md->encre.height()) / 2.0 + 2.0) /
+                                                               rd
+                                                         : 0.0);
+            for (int n = 0; n < 20; ++n) {
+                gg.centres[1] = TFmDes::PolaireXY(c, t + ecart, rayDegres);
+                if (!BoiteEncre(ml, gg.centres[0]).adjusted(-1, -1, 1, 1).intersects(BoiteEncre(*md, gg.centres[1])))
+                    break;
+                ecart += UnDegre;
+            }
+        });
     }
 }
 
@@ -463,11 +591,30 @@ void TFmDes::AffMaisonsSup(const ContexteDessin& c, bool degres, const ParMaison
 
 void TFmDes::AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double base, double pas, double haut,
                         double bas, ParAstre<Etiquette>& glyphes, std::array<Etiquette, NbRetros>* retros,
-                        int diviseurRetro, ParAstre<Etiquette>* degres, bool avecDegres)
+                        ParAstre<Etiquette>* degres, bool avecDegres)
 {
     const int niveauMaxi = NiveauMaxi(a);
     const bool papier = ModeImprimante(c.mode);
-    for (std::size_t i = 0; i < NbAstres; ++i) {
+    // Every level the ring has room for: those in use, then any further one inside it.
+    int niveauxPossibles = niveauMaxi;
+    while (pas > 0 && niveauxPossibles < 8 && base + (niveauxPossibles + 1) * pas <= haut)
+        ++niveauxPossibles;
+    std::vector<QRect> locales;
+    ContexteDessin cc = c;
+    if (!cc.occupees)
+        cc.occupees = &locales;
+    // Glyphs on their ring's first level go first: they keep their places and the glyphs
+    // that DecalePlanetes stacked beside them move around them.
+    std::array<std::size_t, NbAstres> ordre{};
+    for (std::size_t i = 0; i < NbAstres; ++i)
+        ordre[i] = i;
+    if (a.bel)
+        std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t x, std::size_t y) {
+            const int nx = a.niveaux ? std::max(0, (*a.niveaux)[x]) : 0;
+            const int ny = a.niveaux ? std::max(0, (*a.niveaux)[y]) : 0;
+            return nx < ny;
+        });
+    for (std::size_t i : ordre) {
         const bool retroPossible = i >= std::size_t(plMer) && i <= std::size_t(plLil);
         if (!a.visibles[i] || !a.bel) {
             CacheSymbole(c, glyphes[i]);
@@ -479,17 +626,22 @@ void TFmDes::AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double b
         }
         const double lambda = (*a.bel)[i];
         const double theta = AngleDessin(c, lambda);
-        const int niveau = a.niveaux ? (*a.niveaux)[i] : 0;
-        const double r = RayonNiveau(base, pas, haut, bas, niveau, niveauMaxi);
-        const QPoint pt = PolaireXY(c, theta, r);
-        int w = 0, h = 0;
-        PlaceSymbole(c, glyphes[i], pt.x(), pt.y(), w, h);
+        const int niveau = std::max(0, a.niveaux ? (*a.niveaux)[i] : 0);
+        // The glyph's own level first, then the nearest ones.
+        std::vector<double> rayons{RayonNiveau(base, pas, haut, bas, niveau, niveauMaxi)};
+        for (int d = 1; d <= niveauxPossibles; ++d)
+            for (int l : {niveau - d, niveau + d})
+                if (l >= 0 && l <= niveauxPossibles)
+                    rayons.push_back(RayonNiveau(base, pas, haut, bas, l, std::max(niveauMaxi, l)));
+
+        Groupe g;
+        g.Ajouter(c, glyphes[i]);
+        int iRetro = -1, iDegres = -1;
         if (retros && retroPossible) {
             Etiquette& er = (*retros)[IndiceRetro(TAstre(i))];
             if (a.retro && (*a.retro)[IndiceRetro(TAstre(i))]) {
-                const int yr = papier ? pt.y() + h - h / diviseurRetro : pt.y() - h + h / diviseurRetro;
-                int wr = 0, hr = 0;
-                PlaceSymbole(c, er, pt.x(), yr, wr, hr);
+                iRetro = g.n;
+                g.Ajouter(c, er);
             } else {
                 CacheSymbole(c, er);
             }
@@ -499,12 +651,30 @@ void TFmDes::AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double b
             if (avecDegres) {
                 ed.texte = LegendeDegres(lambda);
                 ed.bulle = BulleDegres(lambda);
-                int wd = 0, hd = 0;
-                PlaceSymbole(c, ed, pt.x(), papier ? pt.y() - h : pt.y() + h, wd, hd);
+                iDegres = g.n;
+                g.Ajouter(c, ed);
             } else {
                 CacheSymbole(c, ed);
             }
         }
+        // The retrograde mark at the glyph's upper right, the degrees under it.
+        const QRect eg = g.mesures[0].encre;
+        const int ecart = std::max(1, eg.height() / 12);
+        const int sens = papier ? -1 : 1;
+        PlacerGroupe(cc, g, theta, rayons, [&](double t, double r, Groupe& gg) {
+            const QPoint pt = PolaireXY(c, t, r);
+            gg.centres[0] = pt;
+            if (iRetro >= 0) {
+                const QRect er = gg.mesures[std::size_t(iRetro)].encre;
+                gg.centres[std::size_t(iRetro)] =
+                    pt + QPoint(eg.width() / 2 + ecart + (er.width() + 1) / 2,
+                                sens * (-eg.height() / 2 + er.height() / 2));
+            }
+            if (iDegres >= 0) {
+                const QRect ed = gg.mesures[std::size_t(iDegres)].encre;
+                gg.centres[std::size_t(iDegres)] = pt + QPoint(0, sens * ((eg.height() + 1) / 2 + ecart + (ed.height() + 1) / 2));
+            }
+        });
     }
 }
 
@@ -548,7 +718,7 @@ void TFmDes::AffAstres(const ContexteDessin& c, bool couleurParSigne,
     }
     const int suivant = transitsVisibles ? d.TransitRaySymbol : d.RayonExtMaxi;
     AffGlyphes(c, a, d.AstreRaySymbol, d.AstreDecalageInc, Haut(suivant, glyphes[0]), ZodiaqueRayExt(d), glyphes,
-               &retros, 3, &degresAstres, degres);
+               &retros, &degresAstres, degres);
 }
 
 void TFmDes::AffTransits(const ContexteDessin& c, bool degres, const AnneauAstres& a, ParAstre<Etiquette>& glyphes,
@@ -556,7 +726,7 @@ void TFmDes::AffTransits(const ContexteDessin& c, bool degres, const AnneauAstre
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.TransitRaySymbol, d.TransitDecalageInc, Haut(d.RayonExtMaxi, glyphes[0]), d.AstreRaySymbol,
-               glyphes, &retros, 3, &degresAstres, degres);
+               glyphes, &retros, &degresAstres, degres);
 }
 
 void TFmDes::AffProgSec(const ContexteDessin& c, const AnneauAstres& a, ParAstre<Etiquette>& glyphes,
@@ -564,14 +734,14 @@ void TFmDes::AffProgSec(const ContexteDessin& c, const AnneauAstres& a, ParAstre
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.ProgSecRaySymbol, d.ProgDecalageInc, Haut(d.AstreRaySymbol, glyphes[0]), ZodiaqueRayExt(d),
-               glyphes, &retros, 4, nullptr, false);
+               glyphes, &retros, nullptr, false);
 }
 
 void TFmDes::AffProgSym(const ContexteDessin& c, const AnneauAstres& a, ParAstre<Etiquette>& glyphes)
 {
     const TDimTheme& d = c.dm;
     AffGlyphes(c, a, d.ProgSymRaySymbol, d.ProgDecalageInc, Haut(d.ZodiaqueRayInt, glyphes[0]),
-               DemiGlyphe(glyphes[0]), glyphes, nullptr, 1, nullptr, false);
+               DemiGlyphe(glyphes[0]), glyphes, nullptr, nullptr, false);
 }
 
 void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstres& a, double pas, double raySymbole,
@@ -579,7 +749,7 @@ void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstr
                           ParAstre<Etiquette>& degresAstres)
 {
     // The caller's radii are the ring: levels step as given.
-    AffGlyphes(c, a, raySymbole, pas, raySymbole + NiveauMaxi(a) * pas, 0.0, glyphes, &retros, 3, &degresAstres,
+    AffGlyphes(c, a, raySymbole, pas, raySymbole + NiveauMaxi(a) * pas, 0.0, glyphes, &retros, &degresAstres,
                degres);
 }
 

@@ -1,7 +1,15 @@
-// TFmDes: the drawing operations of every chart wheel. They keep no chart and no
+// drawing/: chart wheels drawn without any window. This folder holds TFmDes (here), the
+// wheel in its painting order (roue.h), the drawing styles and glyph labels (style.h),
+// the glyph table (glyphes.h) and the PNG, SVG and PDF exports (exportroue.h); it links
+// QtGui and QtSvg, never QtWidgets. Screen labels are the windows' own widgets: on
+// screen the drawing only records where each label goes.
+//
+// TFmDes holds the drawing operations of every chart wheel. They keep no chart and no
 // state: each call gets the painter, the drawing mode, the dimension set, the scale and
 // centre, the orientation and the arrays of the chart record, and draws one layer. The
-// same code draws into a window, a QImage, a QPrinter or a QSvgGenerator.
+// same code draws into a window, a QImage, a QPrinter or a QSvgGenerator. No two marks
+// overlap: glyph groups are moved along their ring until they cover no mark already
+// placed.
 //
 // Coordinates: modes 0 and 1 are y-down device units (pixels); modes 2 and 3 are the
 // printer's y-up tenths of a millimetre, so the painter of a printed page carries a
@@ -16,19 +24,19 @@
 #include <QFont>
 #include <QLineF>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <vector>
 
-class QLabel;
 class QPainter;
 class QTransform;
 
 namespace kelvarinth {
 
 enum TModeDessin : int {
-    mdEcran = 0,             // glyph label widgets are moved onto their points
+    mdEcran = 0,             // labels only placed: the window moves its label widgets there
     mdCanevas = 1,           // glyph texts written on the canvas (image, SVG, off-screen)
     mdImprimanteCouleur = 2, // printer, colour
     mdImprimanteNoir = 3     // printer, every text black
@@ -70,22 +78,31 @@ struct TPlume {
     int style = 0;    // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot
 };
 
-// One glyph label: what it shows and how. On screen (mode 0) its widget is moved onto
-// the point; every other mode writes its text there.
+// One glyph label: what it shows and how. On screen (mode 0) the drawing only records
+// where it goes and the window moves its own label widget there; every other mode
+// writes its text there.
 struct Etiquette {
     QString nom;          // component name ("LbSol"); its kind comes from the prefix
     QString texte;        // the text drawn (a glyph's Unicode symbol)
     QString bulle;        // hint
     QString famille;
+    bool symbole = false;  // an astrological symbol (sign, body), not a text
     bool gras = false;
     int hauteur = 10;     // character height in wheel units (scaled with the wheel)
     QColor couleur = Qt::black;
     int tag = 0;          // index in its group
-    QLabel* controle = nullptr;
+    // Set by the last drawing: whether the label was placed, the box its ink covers and
+    // the box of its text line (what a label widget occupies), in the painter's
+    // coordinates (y-down pixels; the printer's y-up units on paper).
+    bool placee = false;
+    QRect boite;
+    QRect cadre;
 };
 
 // The font of a label at a scale: pixel size Trunc(hauteur * s), symbols at three quarters
-// of it; never below 12 pixels for symbols and 10 for texts.
+// of it; never below PlancherSymboles pixels for symbols and PlancherTextes for texts.
+inline constexpr int PlancherSymboles = 12;
+inline constexpr int PlancherTextes = 8;
 QFont PoliceEtiquette(const Etiquette& e, double s);
 
 // One ring of bodies: longitudes from 0 Bélier, which bodies are drawn, glyph levels
@@ -106,6 +123,9 @@ struct ContexteDessin {
     TDimTheme dm{};
     double s = 1.0;                              // device units per wheel unit
     int cx = 0, cy = 0;
+    // Boxes of the marks already placed on this wheel: a glyph group is moved until it
+    // covers none of them. Null: each ring keeps apart only its own marks.
+    std::vector<QRect>* occupees = nullptr;
 };
 
 // Degrees and minutes of a longitude within its sign, read with a tolerance of a
@@ -149,7 +169,8 @@ public:
     static double AngleDessin(const ContexteDessin& c, double lambda);
     static QPoint PolaireXY(const ContexteDessin& c, double theta, double r);
     static void TraceRayon(const ContexteDessin& c, double theta, double r1, double r2);
-    // Places (mode 0) or writes a label centred on (x, y); gives its half sizes.
+    // Places (mode 0) or writes a label whose ink is centred on (x, y); gives the half
+    // sizes of its ink and adds its box to the context's occupied boxes.
     static void PlaceSymbole(const ContexteDessin& c, Etiquette& e, int x, int y, int& w, int& h);
     // A label that must not show: hidden on screen, not drawn elsewhere.
     static void CacheSymbole(const ContexteDessin& c, Etiquette& e);
@@ -208,7 +229,7 @@ private:
     static void AffConjonctions(const ContexteDessin& c, const TPlume& plume, double ti, double tj, int r0, int r1);
     static void AffGlyphes(const ContexteDessin& c, const AnneauAstres& a, double base, double pas, double haut,
                            double bas, ParAstre<Etiquette>& glyphes, std::array<Etiquette, NbRetros>* retros,
-                           int diviseurRetro, ParAstre<Etiquette>* degres, bool avecDegres);
+                           ParAstre<Etiquette>* degres, bool avecDegres);
 };
 
 // The highest glyph level among the drawn bodies of a ring (negative levels count as 0).

@@ -48,6 +48,15 @@ if(NOT pdf STREQUAL "255044462d")
   message(FATAL_ERROR "not a PDF")
 endif()
 
+# Fails unless `e` is exactly one line starting with the command's name.
+function(une_ligne cas e)
+  string(REGEX MATCHALL "\n" lignes "${e}")
+  list(LENGTH lignes n)
+  if(NOT n EQUAL 1 OR NOT e MATCHES "^kelvarinth-cli wheel : ")
+    message(FATAL_ERROR "${cas}: not one line on standard error: '${e}'")
+  endif()
+endfunction()
+
 # ---- Usage errors ----
 set(cas_1 ${BASE} --out ${DOSSIER}/x.gif)
 set(cas_2 ${BASE} --out ${DOSSIER}/x.png --size 5)
@@ -65,9 +74,31 @@ foreach(i RANGE 1 8)
   if(NOT o STREQUAL "")
     message(FATAL_ERROR "case ${i}: standard output not empty: ${o}")
   endif()
-  string(REGEX MATCHALL "\n" lignes "${e}")
-  list(LENGTH lignes n)
-  if(NOT n EQUAL 1 OR NOT e MATCHES "^kelvarinth-cli wheel : ")
-    message(FATAL_ERROR "case ${i}: not one line on standard error: '${e}'")
+  une_ligne("case ${i}" "${e}")
+endforeach()
+
+# ---- A write that fails half-way (a file size limit stands for a full disk) ----
+# The existing picture survives, nothing else is left in the folder, and the failure
+# is one line on standard error with a non-zero status.
+foreach(ext png svg pdf)
+  file(REMOVE_RECURSE ${DOSSIER}/plein)
+  file(MAKE_DIRECTORY ${DOSSIER}/plein)
+  file(WRITE ${DOSSIER}/plein/roue.${ext} "ancienne image")
+  execute_process(
+    COMMAND sh -c "trap '' XFSZ; ulimit -f 2; exec \"$0\" wheel \"$@\"" ${CLI} ${BASE}
+            --out ${DOSSIER}/plein/roue.${ext} --size 800
+    RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  if(r EQUAL 0)
+    message(FATAL_ERROR "full disk .${ext}: status 0")
+  endif()
+  une_ligne("full disk .${ext}" "${e}")
+  file(READ ${DOSSIER}/plein/roue.${ext} reste)
+  if(NOT reste STREQUAL "ancienne image")
+    message(FATAL_ERROR "full disk .${ext}: the existing file was damaged")
+  endif()
+  file(GLOB restes ${DOSSIER}/plein/*)
+  list(LENGTH restes n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "full disk .${ext}: files left behind: ${restes}")
   endif()
 endforeach()

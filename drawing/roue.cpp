@@ -1,4 +1,4 @@
-#include "display/roue.h"
+#include "drawing/roue.h"
 
 #include "calc/timeangles.h"
 #include "chart/pipeline.h"
@@ -93,6 +93,12 @@ void DessinerRoue(ContexteDessin c, const Theme& th, const TStyleTheme& style, E
                   const TFmDes& options, CouchesCycle cycles)
 {
     const bool maisons = AvecMaisons(th);
+    // One set of occupied boxes for the whole wheel: no ring's marks cover another's.
+    std::vector<QRect> occupees;
+    if (!c.occupees) {
+        occupees.reserve(128);
+        c.occupees = &occupees;
+    }
     c.orientation = style.Orientation;
     c.cuspides = maisons ? &th.MsBel : nullptr;
     const AffichageTheme& aff = th.Affichage;

@@ -1,4 +1,4 @@
-#include "display/mobiles.h"
+#include "chart/mobiles.h"
 
 #include "calc/aspects.h"
 #include "calc/timeangles.h"

@@ -4,10 +4,12 @@
 // paper coordinates, charts without houses and pictures without room.
 #include "aidesaffichage.h"
 
-#include "display/exportroue.h"
-#include "display/glyphes.h"
-#include "display/roue.h"
+#include "drawing/exportroue.h"
+#include "drawing/glyphes.h"
+#include "chart/decale.h"
+#include "drawing/roue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -16,6 +18,9 @@
 #include <QtTest>
 
 #include <set>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace kelvarinth;
 using namespace kelvarinth::test;
@@ -116,13 +121,22 @@ private slots:
     void ordreDesCouches();
     void sansMaisons();
     void niveauxDansLeurAnneau();
+    void marquesDisjointes_data();
+    void marquesDisjointes();
     void conjonctions_data();
     void conjonctions();
     void pointillesSelonLaLargeur();
     void papier();
     void imageSansPlace();
     void svgUnElementParGlyphe();
+    void ecritureEchouee_data();
+    void ecritureEchouee();
     void defautsDesReglages();
+    void couleursDistinctesEtLisibles();
+    void bullesDesAnneaux_data();
+    void bullesDesAnneaux();
+    void degresSuiventLeZoom_data();
+    void degresSuiventLeZoom();
     void cycleEtRepere();
     void roueSuperposee();
     void imprimante();
@@ -462,6 +476,150 @@ void DessinTest::niveauxDansLeurAnneau()
     QVERIFY(RayonMaxiCouleur(seul, c.cx, c.cy, natal, 40) <= c.dm.RayonExtMaxi * c.s + 1);
 }
 
+// ---- No two marks overlap ------------------------------------------------------------------------
+
+namespace {
+
+// Five bodies within five degrees of Pisces, with Fortune among them, two retrograde.
+void Stellium(Theme& th, ParAstre<double>& bel, ParAstre<bool>& visibles, ParAstre<int>& niveaux,
+              DrapeauxRetro& retro, double debut)
+{
+    const std::vector<std::pair<int, double>> astres{{plSol, 0.0}, {plVen, 0.8}, {plFor, 1.5}, {plNep, 2.2},
+                                                     {plMer, 3.1}, {plMar, 4.6}, {plSud, 5.0}, {plLil, 5.4}};
+    for (const auto& [a, d] : astres) {
+        bel[std::size_t(a)] = Centrer(debut + d * Deg);
+        visibles[std::size_t(a)] = true;
+    }
+    retro[IndiceRetro(plMer)] = retro[IndiceRetro(plNep)] = retro[IndiceRetro(plSud)] = true;
+    DecalePlanetes(visibles, bel, niveaux);
+    (void)th;
+}
+
+// Charts where marks crowd: a stellium with its degrees and retrograde marks; transits
+// on the cusps (Jupiter on III with the South node, Saturn on the Midheaven) and a
+// transit stellium; progressions crowded on the natal stellium; a computed chart of
+// 1850 with the Sun, Venus, Fortune and Neptune in Pisces; every layer of the usual chart.
+Theme ThemeEncombre(int genre)
+{
+    if (genre == 3) {
+        PersonneTheme p = PersonneExemple();
+        p.TpsUniversel = EncodeDateHeure(1850, 3, 4, 6, 0);
+        p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+        Theme th;
+        th.Reglages = ParametresParDefaut(0);
+        th.Affichage = AffichageTheme{true, true, true, true, true, true};
+        InitThemeNatal(th, p, EncodeDateHeure(1851, 2, 20, 12, 0));
+        CalculeThemeGraphique(th);
+        return th;
+    }
+    if (genre == 4)
+        return ThemeExemple();
+    Theme th = ThemeManuel(100 * Deg, {});
+    for (std::size_t i = 0; i < NbMaisons; ++i)
+        th.MsBel[i] = Centrer((100 + 28 * double(i) + (i % 3) * 3) * Deg);
+    Stellium(th, th.PlBel, th.Reglages.AstresVisibles, th.PlDecal, th.PlRetro, 340 * Deg);
+    // The rest of the bodies spread round the wheel.
+    for (int a : {plLun, plJup, plSat, plUra, plPlu, plNor}) {
+        th.PlBel[std::size_t(a)] = Centrer((40 + 37 * a) * Deg);
+        th.Reglages.AstresVisibles[std::size_t(a)] = true;
+    }
+    DecalePlanetes(th.Reglages.AstresVisibles, th.PlBel, th.PlDecal);
+    if (genre >= 1) {
+        th.Affichage.Transits = true;
+        Stellium(th, th.TrBel, th.Reglages.TransitsVisibles, th.TrDecal, th.TrRetro, 200 * Deg);
+        // On cusp III with the South node, on the Midheaven, on the Ascendant.
+        for (const auto& [a, cuspide] : std::vector<std::pair<int, int>>{{plJup, 2}, {plSat, 9}, {plUra, 0}}) {
+            th.TrBel[std::size_t(a)] = th.MsBel[std::size_t(cuspide)];
+            th.Reglages.TransitsVisibles[std::size_t(a)] = true;
+        }
+        th.TrBel[plSud] = Centrer(th.MsBel[2] + 0.7 * Deg);
+        th.TrBel[plPlu] = Centrer(th.PlBel[plSol] + 1 * Deg);
+        th.Reglages.TransitsVisibles[plPlu] = true;
+        th.TrRetro[IndiceRetro(plJup)] = th.TrRetro[IndiceRetro(plSat)] = true;
+        DecalePlanetes(th.Reglages.TransitsVisibles, th.TrBel, th.TrDecal);
+    }
+    if (genre >= 2) {
+        th.Affichage.ProgSec = th.Affichage.ProgSym = true;
+        Stellium(th, th.PsBel, th.Reglages.ProgresVisibles, th.PsDecal, th.PsRetro, 341 * Deg);
+        Stellium(th, th.SyBel, th.Reglages.ProgSymVisibles, th.SyDecal, th.PsRetro, 339 * Deg);
+    }
+    return th;
+}
+
+} // namespace
+
+void DessinTest::marquesDisjointes_data()
+{
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("mode");
+    const std::vector<std::pair<int, const char*>> genres{
+        {0, "stellium natal"}, {1, "transits sur les cuspides"}, {2, "progressions"}, {3, "thème de 1850"},
+        {4, "thème complet"}};
+    for (const auto& [genre, nom] : genres)
+        for (int taille : {400, 560, 800, 1200})
+            QTest::addRow("%s, %d px", nom, taille) << genre << taille << int(mdCanevas);
+    QTest::addRow("progressions, papier") << 2 << 2000 << int(mdImprimanteCouleur);
+    QTest::addRow("thème complet, écran") << 4 << 500 << int(mdEcran);
+}
+
+void DessinTest::marquesDisjointes()
+{
+    QFETCH(int, genre);
+    QFETCH(int, taille);
+    QFETCH(int, mode);
+    StyleTest st;
+    const Theme th = ThemeEncombre(genre);
+    QImage img(taille, taille, QImage::Format_RGB32);
+    QPainter p(&img);
+    DessinerImage(p, taille, taille, TModeDessin(mode), th, st.style, st.et, st.dm);
+    if (mode == mdEcran) {
+        // The picture draws in canvas mode: the screen places labels without painting.
+        ContexteDessin c = st.Contexte(th, mdEcran);
+        DisposerRoue(c, taille, taille, 0);
+        c.p = &p;
+        DessinerRoue(c, th, st.style, st.et, TFmDes{});
+    }
+    p.end();
+
+    std::vector<std::pair<QString, QRect>> marques;
+    st.et.PourChacune([&](const Etiquette& e) {
+        if (e.placee)
+            marques.emplace_back(e.nom, e.boite);
+    });
+    // Every glyph of every drawn ring is there.
+    int glyphes = 0;
+    for (const auto& m : marques)
+        glyphes += m.first.startsWith(QLatin1String("LbDeg")) || m.first.startsWith(QLatin1String("LbRet")) ? 0 : 1;
+    int attendus = 12 + (AvecMaisons(th) ? 12 : 0);
+    auto compter = [&](const AnneauAstres& a) {
+        for (bool v : a.visibles)
+            attendus += v ? 1 : 0;
+    };
+    compter(AnneauNatal(th));
+    if (th.Affichage.Transits)
+        compter(AnneauTransits(th));
+    if (th.Affichage.ProgSec)
+        compter(AnneauProgSec(th));
+    if (th.Affichage.ProgSym)
+        compter(AnneauProgSym(th));
+    QCOMPARE(glyphes, attendus);
+    for (std::size_t i = 0; i < marques.size(); ++i) {
+        QVERIFY2(!marques[i].second.isEmpty(), qPrintable(marques[i].first));
+        for (std::size_t j = i + 1; j < marques.size(); ++j)
+            QVERIFY2(!marques[i].second.intersects(marques[j].second),
+                     qPrintable(QStringLiteral("%1 %2 overlaps %3 %4")
+                                    .arg(marques[i].first)
+                                    .arg(QStringLiteral("(%1,%2 %3x%4)")
+                                             .arg(marques[i].second.x()).arg(marques[i].second.y())
+                                             .arg(marques[i].second.width()).arg(marques[i].second.height()))
+                                    .arg(marques[j].first)
+                                    .arg(QStringLiteral("(%1,%2 %3x%4)")
+                                             .arg(marques[j].second.x()).arg(marques[j].second.y())
+                                             .arg(marques[j].second.width()).arg(marques[j].second.height()))));
+    }
+}
+
 // ---- Aspect lines ----------------------------------------------------------------------------------
 
 void DessinTest::conjonctions_data()
@@ -621,6 +779,75 @@ void DessinTest::svgUnElementParGlyphe()
     QVERIFY(parSymbole == attendusParSymbole);
 }
 
+// ---- Whole files only ------------------------------------------------------------------------
+
+namespace {
+
+// File writes past `octets` fail with EFBIG while it lives, as on a full disk.
+class DisqueLimite {
+public:
+    explicit DisqueLimite(rlim_t octets)
+    {
+        getrlimit(RLIMIT_FSIZE, &avant_);
+        signalAvant_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = avant_;
+        r.rlim_cur = octets;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~DisqueLimite()
+    {
+        setrlimit(RLIMIT_FSIZE, &avant_);
+        std::signal(SIGXFSZ, signalAvant_);
+    }
+
+private:
+    rlimit avant_{};
+    void (*signalAvant_)(int) = nullptr;
+};
+
+} // namespace
+
+void DessinTest::ecritureEchouee_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addRow("PNG") << "roue.png";
+    QTest::addRow("SVG") << "roue.svg";
+    QTest::addRow("PDF") << "roue.pdf";
+}
+
+void DessinTest::ecritureEchouee()
+{
+    QFETCH(QString, nom);
+    const Theme th = ThemeExemple();
+    QVERIFY(QDir(magasin_->dossier.path()).mkdir(QStringLiteral("images")));
+    const QDir dossier(magasin_->dossier.filePath(QStringLiteral("images")));
+    const QString fichier = dossier.filePath(nom);
+    const QByteArray ancien("ancienne image, à garder");
+    {
+        QFile f(fichier);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(ancien), ancien.size());
+    }
+    const QStringList avant = dossier.entryList(QDir::Files);
+    {
+        // Room for a fraction of any wheel picture only.
+        DisqueLimite disque(1024);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, EnregistrerRoue(th, fichier, 600));
+    }
+    // The old file is whole and no temporary file is left beside it.
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), ancien);
+    QCOMPARE(dossier.entryList(QDir::Files), avant);
+    // With room again the picture replaces it.
+    EnregistrerRoue(th, fichier, 600);
+    QVERIFY(QFileInfo(fichier).size() > 1024);
+    // A folder that does not exist: the same error, nothing created.
+    const QString ailleurs = dossier.filePath(QStringLiteral("absent/") + nom);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, EnregistrerRoue(th, ailleurs, 300));
+    QVERIFY(!QFileInfo::exists(ailleurs));
+}
+
 // ---- Settings' defaults, cycle arcs, two-chart radii, printer ---------------------------------
 
 void DessinTest::defautsDesReglages()
@@ -646,6 +873,108 @@ void DessinTest::defautsDesReglages()
     ChargerStyle(mdEcran, style, et, ecran);
     QCOMPARE(ecran.TransitRaySymbol, 160);
     QCOMPARE(ecran.RayonExtMaxi, 196);
+}
+
+namespace {
+
+// WCAG contrast ratio of two colours (1 .. 21).
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto lum = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void DessinTest::couleursDistinctesEtLisibles()
+{
+    // The screen defaults: each kind of mark has its own colour, readable on the background.
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdEcran, style, et, dm);
+    const std::vector<std::pair<const char*, QColor>> genres{
+        {"natal", et.Astres[plSol].couleur},        {"transits", et.Transits[plSol].couleur},
+        {"prog. secondaires", et.ProgSec[plSol].couleur}, {"prog. symboliques", et.ProgSym[plSol].couleur},
+        {"degrés", et.DegAstres[plSol].couleur},    {"rétrogrades", et.RetAstres[0].couleur},
+        {"maisons", et.Maisons[0].couleur}};
+    for (std::size_t i = 0; i < genres.size(); ++i) {
+        QVERIFY2(Contraste(genres[i].second, style.Fond) >= 3.0, genres[i].first);
+        for (std::size_t j = i + 1; j < genres.size(); ++j)
+            QVERIFY2(genres[i].second != genres[j].second,
+                     qPrintable(QStringLiteral("%1 / %2").arg(genres[i].first, genres[j].first)));
+    }
+    // Every sign, the earth signs included, and the degrees of the cusps and transits.
+    for (const Etiquette& e : et.Signes)
+        QVERIFY2(Contraste(e.couleur, style.Fond) >= 3.0, qPrintable(e.nom));
+    QCOMPARE(et.DegMaisons[0].couleur, et.DegAstres[plSol].couleur);
+    QCOMPARE(et.DegTransits[plSol].couleur, et.DegAstres[plSol].couleur);
+    // A stored colour wins over the default.
+    QVERIFY(EcrireCouleurGlyphe(mdEcran, "FtDeg", clTeal));
+    ChargerStyle(mdEcran, style, et, dm);
+    QCOMPARE(et.DegAstres[plSol].couleur, QColor(0, 128, 128));
+}
+
+void DessinTest::bullesDesAnneaux_data()
+{
+    QTest::addColumn<int>("anneau");
+    QTest::addColumn<int>("astre");
+    QTest::addColumn<QString>("bulle");
+    QTest::addRow("Soleil natal") << 0 << int(plSol) << "Soleil";
+    QTest::addRow("Soleil en transit") << 1 << int(plSol) << "Soleil en transit";
+    QTest::addRow("Soleil progressé") << 2 << int(plSol) << "Soleil progressé";
+    QTest::addRow("Lune progressée") << 2 << int(plLun) << "Lune progressée";
+    QTest::addRow("Vénus symbolique") << 3 << int(plVen) << "Vénus en progression symbolique";
+    QTest::addRow("Lilith en transit") << 1 << int(plLil) << "Lilith (lune noire) en transit";
+}
+
+void DessinTest::bullesDesAnneaux()
+{
+    QFETCH(int, anneau);
+    QFETCH(int, astre);
+    EtiquettesTheme et = CreerEtiquettes();
+    const std::array<ParAstre<Etiquette>*, 4> anneaux{&et.Astres, &et.Transits, &et.ProgSec, &et.ProgSym};
+    QTEST((*anneaux[std::size_t(anneau)])[std::size_t(astre)].bulle, "bulle");
+}
+
+void DessinTest::degresSuiventLeZoom_data()
+{
+    QTest::addColumn<int>("hauteur");
+    QTest::addRow("fenêtre ordinaire") << 700;
+    QTest::addRow("grande fenêtre") << 1100;
+    QTest::addRow("petite fenêtre") << 400;
+}
+
+void DessinTest::degresSuiventLeZoom()
+{
+    // From zoom 0 to zoom -5 the degree numbers shrink with the glyphs, never below the
+    // floor, and stay smaller than the glyphs they belong to.
+    QFETCH(int, hauteur);
+    StyleTest st;
+    ContexteDessin c;
+    c.dm = BorneDimensions(st.dm);
+    DisposerRoue(c, hauteur, hauteur, 0);
+    const double s0 = c.s;
+    DisposerRoue(c, hauteur, hauteur, -5);
+    const double s5 = c.s;
+    const Etiquette& glyphe = st.et.Astres[plSol];
+    const Etiquette& degres = st.et.DegAstres[plSol];
+    const double g0 = TailleGlyphe(glyphe, s0), g5 = TailleGlyphe(glyphe, s5);
+    const double d0 = TailleGlyphe(degres, s0), d5 = TailleGlyphe(degres, s5);
+    QVERIFY(d5 >= PlancherTextes);
+    QVERIFY(d5 < g5);
+    if (d5 > PlancherTextes) {
+        // Both above their floors: the same ratio, to a pixel's rounding.
+        QVERIFY2(std::abs(d5 / d0 - g5 / g0) < 0.15,
+                 qPrintable(QStringLiteral("degrees %1 -> %2, glyph %3 -> %4").arg(d0).arg(d5).arg(g0).arg(g5)));
+    } else {
+        QVERIFY(d5 <= d0);
+    }
+    QVERIFY(d5 < d0 || d0 == PlancherTextes);
 }
 
 void DessinTest::cycleEtRepere()

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "chart/theme.h"
-#include "display/style.h"
+#include "drawing/style.h"
 
 namespace kelvarinth {
 

@@ -6,6 +6,7 @@
 #include "chart/theme.h"
 #include "settings/fmreg.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace kelvarinth {
@@ -17,8 +18,13 @@ enum class FormatImage { Png, Svg, Pdf };
 FormatImage FormatDeFichier(const QString& fichier);
 
 // Writes the wheel of a computed chart as a square picture of `taille` pixels (points for
-// PDF). Throws std::runtime_error with a French message when the file cannot be written.
-// Needs a QGuiApplication.
+// PDF). The file is written whole or not at all: an existing file survives a failed
+// write. Throws std::runtime_error with a French message when the file cannot be
+// written. Needs a QGuiApplication.
+// Writes `contenu` as the whole file: under a temporary name, renamed when complete.
+// Throws std::runtime_error as above.
+void EcrireFichierEntier(const QString& fichier, const QByteArray& contenu);
+
 void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg = {});
 
 } // namespace kelvarinth

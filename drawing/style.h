@@ -2,7 +2,7 @@
 // of a single-chart wheel, loaded from the drawing settings of the store.
 #pragma once
 
-#include "display/dessin.h"
+#include "drawing/dessin.h"
 #include "settings/fmreg.h"
 
 #include <QColor>
@@ -61,6 +61,10 @@ struct EtiquettesTheme {
 extern const ParSigne<const char*> BullesSignes;
 extern const ParMaison<const char*> BullesMaisons;
 extern const ParAstre<const char*> BullesAstres;
+// The moving rings' hints name their ring ("Soleil en transit", "Soleil progressé").
+extern const ParAstre<const char*> BullesTransits;
+extern const ParAstre<const char*> BullesProgSec;
+extern const ParAstre<const char*> BullesProgSym;
 inline constexpr char BulleRetrograde[] = "En rétrogradation";
 
 // Names, captions, tags, hints and fonts of every label, in the symbol font, with the

@@ -1,13 +1,15 @@
-#include "display/exportroue.h"
+#include "drawing/exportroue.h"
 
-#include "display/roue.h"
-#include "display/style.h"
+#include "drawing/roue.h"
+#include "drawing/style.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <stdexcept>
@@ -36,6 +38,15 @@ FormatImage FormatDeFichier(const QString& fichier)
         ("format d'image inconnu « " + fichier + " » (extension .png, .svg ou .pdf)").toStdString());
 }
 
+void EcrireFichierEntier(const QString& fichier, const QByteArray& contenu)
+{
+    // Under a temporary name beside the target, renamed only once every byte is written
+    // and flushed: a full disk or a missing folder leaves the old file as it was.
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
+        EchecEcriture(fichier);
+}
+
 void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg)
 {
     const FormatImage format = FormatDeFichier(fichier);
@@ -45,6 +56,10 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
     ChargerStyle(mdCanevas, style, et, dm, reg);
     const QString titre = QStringLiteral("Kelvarinth 3");
 
+    // The picture is made in memory first; only a complete one reaches the disk.
+    QByteArray contenu;
+    QBuffer tampon(&contenu);
+    tampon.open(QIODevice::WriteOnly);
     switch (format) {
     case FormatImage::Png: {
         QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
@@ -53,13 +68,13 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         QPainter p(&image);
         DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
         p.end();
-        if (!image.save(fichier, "PNG"))
+        if (!image.save(&tampon, "PNG"))
             EchecEcriture(fichier);
         break;
     }
     case FormatImage::Svg: {
         QSvgGenerator svg;
-        svg.setFileName(fichier);
+        svg.setOutputDevice(&tampon);
         svg.setSize(QSize(taille, taille));
         svg.setViewBox(QRect(0, 0, taille, taille));
         svg.setTitle(titre);
@@ -72,7 +87,7 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         break;
     }
     case FormatImage::Pdf: {
-        QPdfWriter pdf(fichier);
+        QPdfWriter pdf(&tampon);
         pdf.setTitle(titre);
         pdf.setCreator(titre);
         pdf.setResolution(72);
@@ -87,8 +102,10 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         break;
     }
     }
-    if (!QFileInfo(fichier).isFile() || QFileInfo(fichier).size() == 0)
+    tampon.close();
+    if (contenu.isEmpty())
         EchecEcriture(fichier);
+    EcrireFichierEntier(fichier, contenu);
 }
 
 } // namespace kelvarinth

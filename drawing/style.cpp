@@ -1,6 +1,6 @@
-#include "display/style.h"
+#include "drawing/style.h"
 
-#include "display/glyphes.h"
+#include "drawing/glyphes.h"
 #include "settings/couleurpalette.h"
 #include "settings/reglagesdessin.h"
 #include "settings/reglagesgeneraux.h"
@@ -24,6 +24,26 @@ const ParAstre<const char*> BullesAstres{
     "Soleil", "Lune", "Mercure", "Vénus", "Mars", "Jupiter", "Saturne", "Uranus", "Neptune", "Pluton",
     "Noeud lunaire Nord", "Noeud lunaire Sud", "Lilith (lune noire)", "Part de Fortune"};
 
+const ParAstre<const char*> BullesTransits{
+    "Soleil en transit", "Lune en transit", "Mercure en transit", "Vénus en transit", "Mars en transit",
+    "Jupiter en transit", "Saturne en transit", "Uranus en transit", "Neptune en transit", "Pluton en transit",
+    "Noeud lunaire Nord en transit", "Noeud lunaire Sud en transit", "Lilith (lune noire) en transit",
+    "Part de Fortune en transit"};
+
+const ParAstre<const char*> BullesProgSec{
+    "Soleil progressé", "Lune progressée", "Mercure progressé", "Vénus progressée", "Mars progressé",
+    "Jupiter progressé", "Saturne progressé", "Uranus progressé", "Neptune progressé", "Pluton progressé",
+    "Noeud lunaire Nord progressé", "Noeud lunaire Sud progressé", "Lilith (lune noire) progressée",
+    "Part de Fortune progressée"};
+
+const ParAstre<const char*> BullesProgSym{
+    "Soleil en progression symbolique", "Lune en progression symbolique", "Mercure en progression symbolique",
+    "Vénus en progression symbolique", "Mars en progression symbolique", "Jupiter en progression symbolique",
+    "Saturne en progression symbolique", "Uranus en progression symbolique", "Neptune en progression symbolique",
+    "Pluton en progression symbolique", "Noeud lunaire Nord en progression symbolique",
+    "Noeud lunaire Sud en progression symbolique", "Lilith (lune noire) en progression symbolique",
+    "Part de Fortune en progression symbolique"};
+
 namespace {
 
 constexpr ParMaison<const char*> LegendesMaisons{"AS", "II", "III", "FC", "V", "VI",
@@ -44,6 +64,7 @@ Etiquette Glyphe(const QString& nom, const QString& texte, const char* bulle, in
     e.texte = texte;
     e.bulle = QString::fromUtf8(bulle);
     e.famille = QString::fromLatin1(PoliceSymboles);
+    e.symbole = true;
     e.tag = tag;
     return e;
 }
@@ -69,10 +90,11 @@ Etiquette Retro(const QString& nom, int tag)
     return e;
 }
 
-void Anneau(ParAstre<Etiquette>& glyphes, const std::array<std::string_view, 14>& noms)
+void Anneau(ParAstre<Etiquette>& glyphes, const std::array<std::string_view, 14>& noms,
+            const ParAstre<const char*>& bulles)
 {
     for (std::size_t i = 0; i < NbAstres; ++i)
-        glyphes[i] = Glyphe(Texte(noms[i]), SymboleAstre(int(i)), BullesAstres[i], int(i));
+        glyphes[i] = Glyphe(Texte(noms[i]), SymboleAstre(int(i)), bulles[i], int(i));
 }
 
 void Retros(std::array<Etiquette, NbRetros>& r, const QString& prefixe)
@@ -104,10 +126,11 @@ EtiquettesTheme CreerEtiquettes()
         e.Maisons[i] = m;
         e.DegMaisons[i] = Degre(QStringLiteral("LbDegM%1").arg(i + 1, 2, 10, QLatin1Char('0')), int(i));
     }
-    Anneau(e.Astres, reg::EtiquettesAstres);
-    Anneau(e.Transits, reg::EtiquettesTransits);
-    Anneau(e.ProgSec, reg::EtiquettesProgSec);
-    Anneau(e.ProgSym, reg::EtiquettesProgSym);
+    // Hints name the ring: "Soleil", "Soleil en transit", "Soleil progressé".
+    Anneau(e.Astres, reg::EtiquettesAstres, BullesAstres);
+    Anneau(e.Transits, reg::EtiquettesTransits, BullesTransits);
+    Anneau(e.ProgSec, reg::EtiquettesProgSec, BullesProgSec);
+    Anneau(e.ProgSym, reg::EtiquettesProgSym, BullesProgSym);
     for (std::size_t i = 0; i < NbAstres; ++i) {
         e.DegAstres[i] = Degre(QStringLiteral("LbDeg") + QString::fromLatin1(CodesAstres[i]), int(i));
         e.DegTransits[i] = Degre(QStringLiteral("LbDegTra") + QString::fromLatin1(CodesAstres[i]), int(i));
