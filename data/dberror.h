@@ -39,6 +39,10 @@ NatureErreurBase NatureCodeSqlite(int codeEtendu);
 
 // The exception for a failed Qt SQL call: SQLite's own text, classified.
 ErreurBase ErreurDepuis(const QSqlError& e);
+// The system's message for a write that the schema's own rules refused (a country or a
+// zone still in use, data/schema.h); empty for any other error.
+QString MessageRegle(const ErreurBase& e);
+
 // Runs a prepared query with its bound values; throws ErreurDepuis on failure.
 void Execute(QSqlQuery& q);
 // Prepares a statement on the query's connection; throws on failure.

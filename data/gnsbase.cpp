@@ -457,6 +457,11 @@ QSqlDatabase TMdGns::Base() const
     return QSqlDatabase::database(nomConnexion_, false);
 }
 
+QString TMdGns::VersionBase() const
+{
+    return LitVersion(Base());
+}
+
 void TMdGns::DataModuleCreate()
 {
     TraceJournal(QStringLiteral("TMdGns.DataModuleCreate begin"));

@@ -148,6 +148,8 @@ public:
     QString FichierBase() const;
     bool Ouverte() const;
     QSqlDatabase Base() const;
+    // The version held by the open database (its Version table). Throws ErreurBase.
+    QString VersionBase() const;
 
     // Deliveries installed by the last TablesExistes, as "file: tables".
     const QStringList& LivraisonsInstallees() const { return livraisons_; }

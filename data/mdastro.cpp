@@ -416,7 +416,7 @@ void TMdAstro::TablesExistes()
     try {
         EcrireJournal(QStringLiteral("[TMdAstro.TablesExistes] Création de la base Kelvarinth, copie du fichier: %1 vers %2")
                           .arg(Natif(source), Natif(FichierBase())));
-        CopieModele(source, FichierBase());
+        CopieModele(source, FichierBase(), true);
     } catch (const std::exception& e) {
         const QString texte = QString::fromUtf8(e.what());
         ErreurJournal(QStringLiteral("[TMdAstro.TablesExistes] Erreur: ") + texte);
@@ -427,7 +427,7 @@ void TMdAstro::TablesExistes()
 
 // Copies the template under a temporary name, flushes it to disk, then gives it its
 // name; a copy cut short leaves only the temporary file, which the next start removes.
-void TMdAstro::CopieModele(const QString& source, const QString& destination)
+void TMdAstro::CopieModele(const QString& source, const QString& destination, bool progression)
 {
     const QString temporaire = destination + QStringLiteral(".copie");
     QFile::remove(temporaire);
@@ -443,7 +443,7 @@ void TMdAstro::CopieModele(const QString& source, const QString& destination)
     qint64 fait = 0;
     const QString nom = QFileInfo(source).fileName();
     try {
-        if (progression_)
+        if (progression && progression_)
             progression_(nom, 0, total);
         constexpr qint64 Bloc = 64 * 1024;
         while (!src.atEnd()) {
@@ -455,7 +455,7 @@ void TMdAstro::CopieModele(const QString& source, const QString& destination)
                 throw ErreurBase(NatureErreurBase::Autre,
                                  QStringLiteral("Écriture de \"%1\" impossible: %2").arg(Natif(temporaire), dst.errorString()));
             fait += b.size();
-            if (progression_)
+            if (progression && progression_)
                 progression_(nom, fait, total);
         }
         if (!dst.flush() || ::fsync(dst.handle()) != 0)
@@ -494,16 +494,24 @@ void TMdAstro::OuvreDatabase()
                 throw ErreurDepuis(db.lastError());
             PrepareConnexion(db);
             handle_ = HandleSqlite(db);
-            // A file that is not a database, or a damaged one, is refused here.
+            // A file that is not a database, or one whose schema or tables are damaged,
+            // is refused here. Only the schema and the first page of each table are read:
+            // a whole check would cost a read of the file at every start.
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+            if (!q.exec(QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'table' "
+                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
                 throw ErreurDepuis(q.lastError());
-            QStringList defauts;
+            QStringList tables;
             while (q.next())
-                defauts << q.value(0).toString();
-            if (defauts != QStringList{QStringLiteral("ok")})
-                throw ErreurBase(NatureErreurBase::Autre,
-                                 QStringLiteral("Base de données endommagée: ") + defauts.join(QLatin1Char('\n')));
+                tables << q.value(0).toString();
+            q.finish();
+            for (const QString& t : tables) {
+                // Names read from the file itself, quoted.
+                if (!q.exec(QStringLiteral("SELECT 1 FROM \"%1\" LIMIT 1").arg(QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
+                    throw ErreurBase(NatureErreurBase::Autre,
+                                     QStringLiteral("Base de données endommagée: ") + ErreurDepuis(q.lastError()).texte());
+                q.finish();
+            }
         }
     } catch (const ErreurBase& e) {
         ErreurJournal(QStringLiteral("[TMdAstro.OuvreDatabase] (DbAstro) Impossible la base de données. ") + e.texte());
@@ -511,6 +519,31 @@ void TMdAstro::OuvreDatabase()
         FermeDatabase();
         throw;
     }
+}
+
+// The refusal of a database of another version, with the way to carry the data over.
+QString TMdAstro::MessageVersion(const QString& attendue, const QString& trouvee) const
+{
+    const QString base = Natif(dossierBase_);
+    const QString v = VersionTexte();
+    QString m;
+    m += QStringLiteral("La version de la base de données est incompatible avec la version actuelle !\nVersion de base de données attendue: \t");
+    m += attendue + QStringLiteral("\n");
+    m += QStringLiteral("Version de votre base de données: ") + QStringLiteral("\t") + trouvee + QStringLiteral("\n\n");
+    m += QStringLiteral("1- Fermez Kelvarinth.") + QStringLiteral("\n");
+    m += QStringLiteral("2- Désinstallez la version actuelle ") + v + QStringLiteral(" d'Kelvarinth.") + QStringLiteral("\n");
+    m += QStringLiteral("3- Faites  une copie de sauvegarde de vos données situées dans le dossier: \"") + base
+        + QStringLiteral("\".") + QStringLiteral("\n");
+    m += QStringLiteral("4- Réinstallez l'ancienne version d'Kelvarinth.") + QStringLiteral("\n");
+    m += QStringLiteral("5- Exportez vos données à l'aide d'Kelvarinth (menu \"Outils\" ligne \"Exportation/Coordonnées...\").")
+        + QStringLiteral("\n");
+    m += QStringLiteral("6- Supprimez le contenu du dossier : \"") + base + QStringLiteral("\".") + QStringLiteral("\n");
+    m += QStringLiteral("7- Installez à nouveau la nouvelle version ") + v + QStringLiteral(" d'Kelvarinth.")
+        + QStringLiteral("\n");
+    m += QStringLiteral("8- Importez vos données à l'aide d'Kelvarinth (menu \"Outils\" ligne \"Coordonnées/Importer...\").")
+        + QStringLiteral("\n\n");
+    m += RenvoiJournal();
+    return m;
 }
 
 void TMdAstro::OuvreTables()
@@ -554,31 +587,26 @@ void TMdAstro::OuvreTables()
         if (!q.exec(QStringLiteral("SELECT Version FROM Version ORDER BY rowid LIMIT 1")))
             throw ErreurDepuis(q.lastError());
         const QString trouvee = q.next() ? q.value(0).toString() : QString();
-        if (trouvee != QString::number(VersionBaseAttendue)) {
-            const QString base = Natif(dossierBase_);
-            const QString v = VersionTexte();
-            QString m;
-            m += QStringLiteral("La version de la base de données est incompatible avec la version actuelle !\nVersion de base de données attendue: \t");
-            m += QString::number(VersionBaseAttendue) + QStringLiteral("\n");
-            m += QStringLiteral("Version de votre base de données: ") + QStringLiteral("\t") + trouvee + QStringLiteral("\n\n");
-            m += QStringLiteral("1- Fermez Kelvarinth.") + QStringLiteral("\n");
-            m += QStringLiteral("2- Désinstallez la version actuelle ") + v + QStringLiteral(" d'Kelvarinth.") + QStringLiteral("\n");
-            m += QStringLiteral("3- Faites  une copie de sauvegarde de vos données situées dans le dossier: \"") + base
-                + QStringLiteral("\".") + QStringLiteral("\n");
-            m += QStringLiteral("4- Réinstallez l'ancienne version d'Kelvarinth.") + QStringLiteral("\n");
-            m += QStringLiteral("5- Exportez vos données à l'aide d'Kelvarinth (menu \"Outils\" ligne \"Exportation/Coordonnées...\").")
-                + QStringLiteral("\n");
-            m += QStringLiteral("6- Supprimez le contenu du dossier : \"") + base + QStringLiteral("\".") + QStringLiteral("\n");
-            m += QStringLiteral("7- Installez à nouveau la nouvelle version ") + v + QStringLiteral(" d'Kelvarinth.")
-                + QStringLiteral("\n");
-            m += QStringLiteral("8- Importez vos données à l'aide d'Kelvarinth (menu \"Outils\" ligne \"Coordonnées/Importer...\").")
-                + QStringLiteral("\n\n");
-            m += RenvoiJournal();
-            throw ErreurBase(NatureErreurBase::Autre, m);
-        }
+        if (trouvee != QString::number(VersionBaseAttendue))
+            throw ErreurBase(NatureErreurBase::Autre, MessageVersion(QString::number(VersionBaseAttendue), trouvee));
+        // A database of a later build of this version is not opened either.
+        const int revision = RevisionBase(db);
+        if (revision > RevisionSchema)
+            throw ErreurBase(NatureErreurBase::Autre,
+                             MessageVersion(QStringLiteral("%1.%2").arg(VersionBaseAttendue).arg(RevisionSchema),
+                                            QStringLiteral("%1.%2").arg(trouvee).arg(revision)));
     } catch (const ErreurBase& e) {
         RaisonArret() = QString::fromUtf8(RaisonVersion);
         Journalise("OuvreTables", QStringLiteral("Erreur: \n") + e.texte());
+        throw;
+    }
+    // An earlier build's schema is brought up to date before anything reads it.
+    try {
+        MetAJourSchema();
+    } catch (const ErreurBase& e) {
+        RaisonArret() = QString::fromUtf8(RaisonMiseAJour);
+        ErreurJournal(QStringLiteral("[TMdAstro.MetAJourSchema] Erreur: ") + e.texte()
+                      + QStringLiteral("\nLa base de données n'a pas été modifiée."));
         throw;
     }
     // 4. The translation tables.
@@ -609,36 +637,50 @@ void TMdAstro::OuvreTables()
     tablesOuvertes_ = true;
 }
 
+void TMdAstro::MetAJourSchema()
+{
+    const QSqlDatabase db = Base();
+    const int revision = RevisionBase(db);
+    if (revision >= RevisionSchema)
+        return;
+    const QString sauvegarde = AvecSeparateur(dossierBase_) + QFileInfo(QString::fromLatin1(NomFichierBase)).completeBaseName()
+        + QStringLiteral("-sauvegarde-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        + QStringLiteral(".db");
+    EcrireJournal(QStringLiteral("[TMdAstro.MetAJourSchema] Mise à jour de la base de données \"%1\" (révision %2 vers %3), "
+                                 "copie de sauvegarde: \"%4\"")
+                      .arg(Natif(FichierBase())).arg(revision).arg(RevisionSchema).arg(Natif(sauvegarde)));
+    // Tables are dropped and made again: the links are checked once at the end instead.
+    // The switch has no effect inside a transaction, so it goes around it.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = OFF")))
+        throw ErreurDepuis(q.lastError());
+    QStringList fait;
+    try {
+        // The write lock is taken first: nobody changes the file while it is copied.
+        Transaction t(*this);
+        CopieModele(FichierBase(), sauvegarde, false);
+        fait = AppliqueSchemaCourant(db);
+        t.Valide();
+    } catch (...) {
+        q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        throw;
+    }
+    if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
+        throw ErreurDepuis(q.lastError());
+    for (const QString& ligne : fait)
+        EcrireJournal(QStringLiteral("[TMdAstro.MetAJourSchema] ") + ligne);
+    EcrireJournal(QStringLiteral("[TMdAstro.MetAJourSchema] Base de données à jour (révision %1).").arg(RevisionSchema));
+}
+
+QString TMdAstro::VersionBase() const
+{
+    return LitVersion(Base());
+}
+
 // Compares every table's columns with those of a fresh schema.
 void TMdAstro::VerifieStructure()
 {
-    static const QHash<QString, QStringList> attendues = [] {
-        QHash<QString, QStringList> r;
-        const QString nom = QStringLiteral("Kelvarinth3-reference");
-        {
-            QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
-            ref.setDatabaseName(QStringLiteral(":memory:"));
-            if (ref.open()) {
-                try {
-                    CreeSchemaAstro(ref);
-                    for (const QString& t : TablesAstro()) {
-                        const QSqlRecord rec = ref.record(t);
-                        QStringList c;
-                        for (int i = 0; i < rec.count(); ++i)
-                            c << rec.fieldName(i);
-                        r.insert(t, c);
-                    }
-                } catch (const ErreurBase&) {
-                    r.clear();
-                }
-            }
-            ref.close();
-        }
-        QSqlDatabase::removeDatabase(nom);
-        return r;
-    }();
-    if (attendues.isEmpty())
-        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Schéma de référence impossible à créer."));
+    const QHash<QString, QStringList> attendues = ColonnesSchemaAstro();
     const QSqlDatabase db = Base();
     for (const QString& t : TablesAstro()) {
         const QSqlRecord rec = db.record(t);

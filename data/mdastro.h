@@ -35,6 +35,7 @@ inline constexpr char RaisonOuvertureBase[] = "Impossible d'ouvrir la base de do
 inline constexpr char RaisonTablesInexistantes[] = "Tables de la base de données inexistantes";
 inline constexpr char RaisonVidageTables[] = "Impossible de vider les tables de recherche";
 inline constexpr char RaisonVersion[] = "Version de base de données incompatible";
+inline constexpr char RaisonMiseAJour[] = "Impossible de mettre à jour la base de données";
 inline constexpr char RaisonTraduction[] = "Impossible d'ouvrir une ou plusieurs tables de la base de traduction";
 
 // The text every start-up failure of the database raises.
@@ -80,6 +81,8 @@ public:
     void FermeDatabase();
 
     bool TablesOuvertes() const { return tablesOuvertes_; }
+    // The version held by the open database (its Version table). Throws ErreurBase.
+    QString VersionBase() const;
     // The connection of the main database (open after OuvreDatabase).
     QSqlDatabase Base() const;
 
@@ -179,7 +182,13 @@ private:
     void PrepareRequetes();
     void ViderTablesRecherche();
     void VerifieStructure();
-    void CopieModele(const QString& source, const QString& destination);
+    // Copies a file under a temporary name, then gives it its name; `progression`
+    // reports the copy to the progress callback.
+    void CopieModele(const QString& source, const QString& destination, bool progression);
+    QString MessageVersion(const QString& attendue, const QString& trouvee) const;
+    // A database of an earlier build: copy of the file beside it, then the current
+    // schema in one transaction, logged. Nothing is changed when it fails.
+    void MetAJourSchema();
 
     QString dossierDocuments_;
     QString dossierProgramme_;

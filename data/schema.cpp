@@ -9,9 +9,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace kelvarinth {
 
@@ -164,6 +167,86 @@ QStringList ChampsTraduction()
     };
 }
 
+// The two triggers that refuse to delete a record, or to change its key, while
+// `condition` (over OLD) holds; the abort text names the rule for data/dberror.h.
+QStringList GardeUtilise(const char* table, const char* cle, const char* condition, const char* abandon)
+{
+    const QString t = QString::fromLatin1(table), c = QString::fromLatin1(cle);
+    const QString w = QString::fromLatin1(condition), a = QString::fromLatin1(abandon);
+    return {QStringLiteral("CREATE TRIGGER %1Suppression BEFORE DELETE ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(a, t, w),
+            QStringLiteral("CREATE TRIGGER %1Cle BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND (%4) "
+                           "BEGIN SELECT RAISE(ABORT, '%1'); END")
+                .arg(a, c, t, w)};
+}
+
+QString Guillemets(const QString& nom)
+{
+    return QLatin1Char('"') + QString(nom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+void Executer(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql))
+        throw ErreurDepuis(q.lastError());
+}
+
+// A fresh schema made once in memory: its objects and every table's columns.
+struct Reference {
+    QHash<QString, ObjetSchema> objets;
+    QHash<QString, QStringList> colonnes;
+};
+
+QStringList Colonnes(const QSqlDatabase& db, const QString& table);
+
+const Reference& SchemaReference()
+{
+    static const Reference r = [] {
+        Reference o;
+        const QString nom = QStringLiteral("Kelvarinth3-schema-reference");
+        {
+            QSqlDatabase ref = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+            ref.setDatabaseName(QStringLiteral(":memory:"));
+            if (ref.open()) {
+                try {
+                    CreeSchemaAstro(ref);
+                    o.objets = ObjetsSchema(ref);
+                    for (const QString& t : TablesAstro())
+                        o.colonnes.insert(t, Colonnes(ref, t));
+                } catch (const ErreurBase&) {
+                    o = Reference{};
+                }
+            }
+            ref.close();
+        }
+        QSqlDatabase::removeDatabase(nom);
+        return o;
+    }();
+    if (r.objets.isEmpty())
+        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Schéma de référence impossible à créer."));
+    return r;
+}
+
+const QHash<QString, ObjetSchema>& ObjetsReference()
+{
+    return SchemaReference().objets;
+}
+
+// A table's definition without its name (a renamed table's name is stored quoted).
+QString CorpsTable(const QString& sql)
+{
+    return sql.mid(sql.indexOf(QLatin1Char('(')));
+}
+
+QStringList Colonnes(const QSqlDatabase& db, const QString& table)
+{
+    const QSqlRecord rec = db.record(table);
+    QStringList c;
+    for (int i = 0; i < rec.count(); ++i)
+        c << rec.fieldName(i);
+    return c;
+}
+
 } // namespace
 
 QStringList TablesAstro()
@@ -211,6 +294,10 @@ QStringList InstructionsSchemaAstro()
 
     s << Table("Zone", {A("IdZone", 2, true) + QStringLiteral(" PRIMARY KEY"), A("Appellation", 15),
                         Number("Correction"), A("Meridien", 6), A("Note", 20)});
+
+    // A country or a zone that others still need is neither deleted nor re-keyed.
+    s << GardeUtilise("Pays", "IdPays", ConditionPaysUtilise, AbandonPaysUtilise);
+    s << GardeUtilise("Zone", "IdZone", ConditionFuseauUtilise, AbandonFuseauUtilise);
 
     s << Table("ZoneEte", {A("IdZoneEte", 2, true), Ts("DateDebut", true), Ts("DateFin", true),
                            Number("Correctif"), A("Note", 80),
@@ -321,6 +408,7 @@ void CreeSchemaAstro(const QSqlDatabase& db)
         q.addBindValue(QVariant(QMetaType::fromType<QString>()));
         Execute(q);
         q.finish();
+        Executer(q, QStringLiteral("PRAGMA user_version = %1").arg(RevisionSchema));
         if (!q.exec(QStringLiteral("COMMIT")))
             throw ErreurDepuis(q.lastError());
     } catch (...) {
@@ -328,6 +416,142 @@ void CreeSchemaAstro(const QSqlDatabase& db)
         r.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+QHash<QString, QStringList> ColonnesSchemaAstro()
+{
+    return SchemaReference().colonnes;
+}
+
+QHash<QString, ObjetSchema> ObjetsSchema(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    Executer(q, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_schema "
+                               "WHERE type IN ('table', 'index', 'trigger') AND sql IS NOT NULL "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QHash<QString, ObjetSchema> r;
+    while (q.next())
+        r.insert(q.value(1).toString(), {q.value(0).toString(), q.value(2).toString(), q.value(3).toString()});
+    return r;
+}
+
+QString LitVersion(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    Prepare(q, QStringLiteral("SELECT Version FROM main.Version ORDER BY rowid LIMIT 1"));
+    Execute(q);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+int RevisionBase(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    Executer(q, QStringLiteral("PRAGMA user_version"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QStringList AppliqueSchemaCourant(const QSqlDatabase& db)
+{
+    const QHash<QString, ObjetSchema>& ref = ObjetsReference();
+    const QHash<QString, ObjetSchema> avant = ObjetsSchema(db);
+    QSqlQuery q(db);
+    QStringList fait;
+
+    QStringList aRefaire, aCreer;
+    for (const QString& t : TablesAstro()) {
+        const auto it = avant.constFind(t);
+        if (it == avant.cend())
+            aCreer << t;
+        else if (it->type != QLatin1String("table"))
+            throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("%1 n'est pas une table.").arg(t));
+        else if (CorpsTable(it->sql) != CorpsTable(ref.value(t).sql))
+            aRefaire << t;
+    }
+
+    // Indexes and triggers of the program's tables that differ from the current ones
+    // go. While a table is rebuilt every trigger goes: a trigger that names a table
+    // being replaced would stop its renaming.
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+        const bool index = it->type == QLatin1String("index");
+        const bool declencheur = it->type == QLatin1String("trigger");
+        if ((!index && !declencheur) || !TablesAstro().contains(it->table))
+            continue;
+        const bool identique = ref.contains(it.key()) && ref.value(it.key()).sql == it->sql;
+        if (identique && !aRefaire.contains(it->table) && !(declencheur && !aRefaire.isEmpty()))
+            continue;
+        Executer(q, (index ? QStringLiteral("DROP INDEX ") : QStringLiteral("DROP TRIGGER ")) + Guillemets(it.key()));
+        if (!identique)
+            fait << (index ? QStringLiteral("index %1 supprimé") : QStringLiteral("déclencheur %1 supprimé")).arg(it.key());
+    }
+
+    for (const QString& t : aRefaire) {
+        const QString definition = ref.value(t).sql;
+        const QString temporaire = t + QStringLiteral("_maj");
+        // The numbering of an AutoInc table goes on from where it was.
+        std::optional<qint64> sequence;
+        if (definition.contains(QLatin1String("AUTOINCREMENT"))) {
+            Prepare(q, QStringLiteral("SELECT seq FROM main.sqlite_sequence WHERE name = ?"));
+            q.addBindValue(t);
+            Execute(q);
+            if (q.next())
+                sequence = q.value(0).toLongLong();
+            q.finish();
+        }
+        Executer(q, QStringLiteral("DROP TABLE IF EXISTS ") + Guillemets(temporaire));
+        Executer(q, QStringLiteral("CREATE TABLE ") + Guillemets(temporaire) + QLatin1Char(' ') + CorpsTable(definition));
+        QStringList communes;
+        const QStringList anciennes = Colonnes(db, t);
+        for (const QString& c : Colonnes(db, temporaire))
+            if (anciennes.contains(c))
+                communes << Guillemets(c);
+        const QString liste = communes.join(QStringLiteral(", "));
+        Executer(q, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Guillemets(temporaire), liste, Guillemets(t)));
+        const int lignes = q.numRowsAffected();
+        Executer(q, QStringLiteral("DROP TABLE ") + Guillemets(t));
+        Executer(q, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Guillemets(temporaire), Guillemets(t)));
+        if (sequence) {
+            Prepare(q, QStringLiteral("DELETE FROM main.sqlite_sequence WHERE name = ?"));
+            q.addBindValue(t);
+            Execute(q);
+            Prepare(q, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) "
+                                      "VALUES (?, max(?, (SELECT ifnull(max(rowid), 0) FROM %1)))").arg(Guillemets(t)));
+            q.addBindValue(t);
+            q.addBindValue(*sequence);
+            Execute(q);
+        }
+        fait << QStringLiteral("table %1 refaite (%2 enregistrements)").arg(t).arg(lignes);
+    }
+    for (const QString& t : aCreer) {
+        Executer(q, ref.value(t).sql);
+        fait << QStringLiteral("table %1 créée").arg(t);
+    }
+
+    // The current indexes and triggers, in the order of the schema.
+    const QHash<QString, ObjetSchema> presents = ObjetsSchema(db);
+    for (const QString& sql : InstructionsSchemaAstro()) {
+        const bool index = sql.startsWith(QLatin1String("CREATE INDEX")) || sql.startsWith(QLatin1String("CREATE UNIQUE INDEX"));
+        const bool declencheur = sql.startsWith(QLatin1String("CREATE TRIGGER"));
+        if (!index && !declencheur)
+            continue;
+        // "CREATE [UNIQUE] INDEX name ..." or "CREATE TRIGGER name ...".
+        const QStringList mots = sql.split(QLatin1Char(' '));
+        const QString nom = mots.value(mots.indexOf(index ? QStringLiteral("INDEX") : QStringLiteral("TRIGGER")) + 1);
+        if (presents.contains(nom))
+            continue;
+        Executer(q, sql);
+        if (!avant.contains(nom) || avant.value(nom).sql != sql)
+            fait << (index ? QStringLiteral("index %1 créé") : QStringLiteral("déclencheur %1 créé")).arg(nom);
+    }
+
+    // Every link still leads somewhere.
+    Executer(q, QStringLiteral("PRAGMA main.foreign_key_check"));
+    if (q.next())
+        throw ErreurBase(NatureErreurBase::CleEtrangere,
+                         QStringLiteral("La table %1 fait référence à un enregistrement absent de la table %2.")
+                             .arg(q.value(0).toString(), q.value(2).toString()));
+    q.finish();
+    Executer(q, QStringLiteral("PRAGMA user_version = %1").arg(RevisionSchema));
+    return fait;
 }
 
 void CreeBaseAstro(const QString& fichier)

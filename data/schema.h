@@ -34,6 +34,7 @@
 //   Correction/Correctif (an integer is stored as real). UPDATE Version SET Commentaire.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ QStringList TablesTravailRecherche();
 // The statements that create every table and index (no data).
 QStringList InstructionsSchemaAstro();
 
+// The version held by a database's Version table (main or GNS database), empty when the
+// table has no row. Throws ErreurBase.
+QString LitVersion(const QSqlDatabase& db);
+
 // Sets up an open QSQLITE connection the way the program uses it: foreign keys on,
 // extended result codes, the French collation. Throws ErreurBase.
 void PrepareConnexion(const QSqlDatabase& db);
@@ -68,16 +73,44 @@ void CreeSchemaAstro(const QSqlDatabase& db);
 // tests). The file must not exist yet. Throws ErreurBase.
 void CreeBaseAstro(const QString& fichier);
 
+// Revision of the schema within version 13, kept in the file's user_version: an index,
+// a trigger or a widened field adds one. Databases of earlier builds hold a lower
+// number (0 before it was kept) and are brought up to date when they open.
+inline constexpr int RevisionSchema = 1;
+
 // The records that still need a country or a zone, as the condition of a trigger on its
 // table (OLD is the country or zone being deleted or re-keyed): places, regimes and
-// persons for a country; periods and countries for a zone. The schema itself restricts
-// only classifications; the country and zone editors guard these for their statements.
+// persons for a country; periods and countries for a zone. The schema's triggers
+// "PaysUtilise..." and "FuseauUtilise..." refuse such a delete or key change with the
+// texts below, which data/dberror.h turns into the system's messages.
 inline constexpr char ConditionPaysUtilise[] =
-    "EXISTS (SELECT 1 FROM main.Lieu WHERE IdPays = OLD.IdPays) "
-    "OR EXISTS (SELECT 1 FROM main.PaysEte WHERE IdPays = OLD.IdPays) "
-    "OR EXISTS (SELECT 1 FROM main.Etre WHERE NatPaysCode = OLD.IdPays OR RevPaysCode = OLD.IdPays)";
+    "EXISTS (SELECT 1 FROM Lieu WHERE IdPays = OLD.IdPays) "
+    "OR EXISTS (SELECT 1 FROM PaysEte WHERE IdPays = OLD.IdPays) "
+    "OR EXISTS (SELECT 1 FROM Etre WHERE NatPaysCode = OLD.IdPays OR RevPaysCode = OLD.IdPays)";
 inline constexpr char ConditionFuseauUtilise[] =
-    "EXISTS (SELECT 1 FROM main.ZoneEte WHERE IdZoneEte = OLD.IdZone) "
-    "OR EXISTS (SELECT 1 FROM main.Pays WHERE IdZone = OLD.IdZone)";
+    "EXISTS (SELECT 1 FROM ZoneEte WHERE IdZoneEte = OLD.IdZone) "
+    "OR EXISTS (SELECT 1 FROM Pays WHERE IdZone = OLD.IdZone)";
+inline constexpr char AbandonPaysUtilise[] = "PaysUtilise";
+inline constexpr char AbandonFuseauUtilise[] = "FuseauUtilise";
+
+// The schema objects of a connection: name -> statement, for tables, indexes and
+// triggers of its main database (SQLite's own objects left out).
+struct ObjetSchema {
+    QString type, table, sql;
+};
+QHash<QString, ObjetSchema> ObjetsSchema(const QSqlDatabase& db);
+
+// Every table's columns in a fresh schema, by table name. Throws ErreurBase.
+QHash<QString, QStringList> ColonnesSchemaAstro();
+
+// The revision kept in the file (PRAGMA user_version). Throws ErreurBase.
+int RevisionBase(const QSqlDatabase& db);
+
+// Brings the schema of an open database to the current one: tables whose definition
+// differs are rebuilt with their rows, indexes and triggers made, replaced or dropped,
+// then the revision is written. Runs inside the caller's transaction, with foreign keys
+// switched off by the caller (a table is dropped and made again); the links are checked
+// before it returns. Returns one line per change, for the log. Throws ErreurBase.
+QStringList AppliqueSchemaCourant(const QSqlDatabase& db);
 
 } // namespace kelvarinth

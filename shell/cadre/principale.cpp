@@ -47,7 +47,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QSlider>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -938,11 +937,7 @@ void TFmPrincipale::MniRapportErreurClick()
         infos.repertoirePrincipal = QDir::toNativeSeparators(md->DossierBase());
         if (md->TablesOuvertes()) {
             try {
-                QSqlQuery q(md->Base());
-                Prepare(q, QStringLiteral("SELECT Version FROM Version"));
-                Execute(q);
-                if (q.next())
-                    infos.versionPrincipal = q.value(0).toString();
+                infos.versionPrincipal = md->VersionBase();
             } catch (const std::exception& ex) {
                 infos.versionPrincipal = QString::fromUtf8(ex.what());
             }
@@ -953,11 +948,7 @@ void TFmPrincipale::MniRapportErreurClick()
         infos.repertoireGns = QDir::toNativeSeparators(gns->DossierGns());
         if (gns->Ouverte()) {
             try {
-                QSqlQuery q(gns->Base());
-                Prepare(q, QStringLiteral("SELECT Version FROM Version"));
-                Execute(q);
-                if (q.next())
-                    infos.versionGns = q.value(0).toString();
+                infos.versionGns = gns->VersionBase();
             } catch (const std::exception& ex) {
                 infos.versionGns = QString::fromUtf8(ex.what());
             }

@@ -1,6 +1,7 @@
 // The menus and the tool bar of the main window, and the option commands.
 #include "shell/cadre/principale.h"
 
+#include "data/tablelangues.h"
 #include "data/dberror.h"
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
@@ -851,15 +852,11 @@ void TFmPrincipale::AjouterLangues()
         }
     if (modules_.astro && modules_.astro->TablesOuvertes()) {
         try {
-            QSqlQuery q(modules_.astro->Base());
-            q.setForwardOnly(true);
-            Prepare(q, QStringLiteral("SELECT LANG, NOM FROM L_Lang ORDER BY LANG"));
-            Execute(q);
-            while (q.next()) {
-                const QString code = q.value(0).toString().trimmed();
+            for (const TableLangues::Ligne& l : TableLangues(*modules_.astro).Liste()) {
+                const QString& code = l.code;
                 if (code.isEmpty() || code == QLatin1String("FRA"))
                     continue;
-                const QString nom = q.value(1).toString().trimmed();
+                const QString& nom = l.nom;
                 QAction* a = mnuLangue_->addAction(nom.isEmpty() ? code : nom);
                 a->setObjectName(QStringLiteral("MniLangue") + code);
                 a->setStatusTip(code);

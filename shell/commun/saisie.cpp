@@ -1,5 +1,6 @@
 #include "shell/commun/saisie.h"
 
+#include "data/tableetres.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -92,18 +93,7 @@ double DegresDecimaux(const QString& chiffres, bool positif)
 
 bool EtreExisteDeja(TMdAstro& md, const Etre& e)
 {
-    QSqlQuery q(md.Base());
-    Prepare(q, QStringLiteral("SELECT 1 FROM Etre WHERE ifnull(Prenom, '') = ? AND ifnull(Nom, '') = ? "
-                              "AND ifnull(Pseudo, '') = ? AND ifnull(Sexe, '') = ? AND ifnull(TpsUniversel, '') = ? "
-                              "AND IdEtre <> ? LIMIT 1"));
-    q.addBindValue(Alpha(e.Prenom, 20));
-    q.addBindValue(Alpha(e.Nom, 25));
-    q.addBindValue(Alpha(e.Pseudo, 25));
-    q.addBindValue(e.Sexe);
-    q.addBindValue(TexteHorodatage(e.TpsUniversel));
-    q.addBindValue(e.IdEtre);
-    Execute(q);
-    return q.next();
+    return TableEtres(md).AutreAvecMemesCoordonnees(e);
 }
 
 void MarquerChamp(QWidget* w, bool invalide, const QString& raison)

@@ -1,5 +1,6 @@
 #include "shell/etres/classification.h"
 
+#include "data/tablegroupes.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -74,12 +75,7 @@ TFmClassification::TFmClassification(TMdAstro& md, QWidget* parent) : QDialog(pa
 void TFmClassification::Recharger(qint32 idCible)
 {
     try {
-        QSqlQuery q(md_.Base());
-        // The column comes from a fixed list, never from outside input.
-        Prepare(q, QStringLiteral("SELECT IdGroupe, Libelle FROM Groupe ORDER BY %1")
-                       .arg(colonneTri_ == 0 ? QStringLiteral("IdGroupe") : QStringLiteral("Libelle, IdGroupe")));
-        Execute(q);
-        modele_->setQuery(std::move(q));
+        modele_->setQuery(TableGroupes(md_).Liste(colonneTri_ == 0 ? TableGroupes::Ordre::Numero : TableGroupes::Ordre::Libelle));
         modele_->setHeaderData(0, Qt::Horizontal, QStringLiteral("N°"));
         modele_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Classification"));
     } catch (const ErreurBase& e) {

@@ -1,5 +1,6 @@
 #include "shell/etres/etre.h"
 
+#include "data/tablegroupes.h"
 #include "data/dateformats.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -375,9 +376,7 @@ void TFmEtre::ChargerGroupes()
     QSignalBlocker b(lstGroupes_);
     lstGroupes_->clear();
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdGroupe, Libelle FROM Groupe ORDER BY Libelle"));
-        Execute(q);
+        QSqlQuery q = TableGroupes(md_).Liste(TableGroupes::Ordre::Libelle);
         while (q.next()) {
             auto* it = new QListWidgetItem(LitTexte(q.value(1)), lstGroupes_);
             it->setData(Qt::UserRole, q.value(0).toInt());

@@ -1,6 +1,9 @@
 #include "shell/etres/etrefiche.h"
 
 #include "calc/timeangles.h"
+#include "data/tablepays.h"
+#include "data/tablegroupes.h"
+#include "data/tableetres.h"
 #include "data/dateformats.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -635,19 +638,15 @@ void TFmEtreFiche::RechargerListes()
     const QString pays[2] = {cbPays_[0]->currentData().toString(), cbPays_[1]->currentData().toString()};
     const QVariant groupe = cbGroupe_->currentData();
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdPays, Nom FROM Pays ORDER BY Nom, IdPays"));
-        Execute(q);
+        const std::vector<TablePays::Ligne> listePays = TablePays(md_).Liste();
         for (QComboBox* cb : cbPays_) {
             cb->clear();
             cb->addItem(QString(), QString());
         }
-        while (q.next())
+        for (const TablePays::Ligne& p : listePays)
             for (QComboBox* cb : cbPays_)
-                cb->addItem(LitTexte(q.value(1)), LitTexte(q.value(0)));
-        QSqlQuery g(md_.Base());
-        Prepare(g, QStringLiteral("SELECT IdGroupe, Libelle FROM Groupe ORDER BY Libelle"));
-        Execute(g);
+                cb->addItem(p.Nom, p.IdPays);
+        QSqlQuery g = TableGroupes(md_).Liste(TableGroupes::Ordre::Libelle);
         cbGroupe_->clear();
         cbGroupe_->addItem(QString(), QVariant());
         while (g.next())
@@ -852,22 +851,15 @@ void TFmEtreFiche::BtnRetrouverVilleClick()
         return;
     }
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdPays, Nom FROM Lieu WHERE Latitude = ? AND Longitude = ? AND LatNord = ? "
-                                  "AND LongEst = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst LIMIT 1"));
-        q.addBindValue(lat);
-        q.addBindValue(lon);
-        q.addBindValue(ValeurLogique(nord_[0]));
-        q.addBindValue(ValeurLogique(est_[0]));
-        Execute(q);
-        if (!q.next()) {
+        const auto lieu = TableEtres(md_).LieuAux(lat, lon, nord_[0], est_[0]);
+        if (!lieu) {
             MessageJournal(QStringLiteral("Pas de correspondance trouvée"), TypeMessage::Information,
                            BoutonsMessage::Ok);
             return;
         }
         charge_ = true;
-        ChoisirPays(0, LitTexte(q.value(0)));
-        edVille_[0]->setText(LitTexte(q.value(1)));
+        ChoisirPays(0, lieu->first);
+        edVille_[0]->setText(lieu->second);
         charge_ = false;
         Signaler();
     } catch (const ErreurBase& e) {

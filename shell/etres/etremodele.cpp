@@ -4,6 +4,7 @@
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
+#include "data/tableetres.h"
 #include "settings/journal.h"
 
 #include <QColor>
@@ -29,24 +30,9 @@ QString ModeleEtres::Champ(int colonne)
 
 ModeleEtres::ModeleEtres(TMdAstro& md, QObject* parent) : QAbstractTableModel(parent), md_(md) {}
 
-// The order key; an index on it (COLLATE NOCASE, the person number after it) lets the
-// database hand out any page of the list without sorting the whole table.
-QString ModeleEtres::Cle() const
+ListeEtres ModeleEtres::Liste() const
 {
-    return parNom_ ? QStringLiteral("e.Nom") : QStringLiteral("e.Prenom");
-}
-
-// Without a filter the condition is left out, so that the order index alone answers
-// (a covering index scan).
-QString ModeleEtres::Condition() const
-{
-    return filtre_ ? QStringLiteral("e.IdGroupe = ?") : QStringLiteral("1");
-}
-
-void ModeleEtres::LierFiltre(QSqlQuery& q) const
-{
-    if (filtre_)
-        q.addBindValue(*filtre_);
+    return ListeEtres(md_, parNom_, filtre_);
 }
 
 void ModeleEtres::DefinirOrdre(bool parNom)
@@ -63,11 +49,7 @@ void ModeleEtres::DefinirFiltre(std::optional<qint32> idGroupe)
 
 void ModeleEtres::Recharger()
 {
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE %1").arg(Condition()));
-    LierFiltre(q);
-    Execute(q);
-    const int total = q.next() ? q.value(0).toInt() : 0;
+    const int total = Liste().Nombre();
     beginResetModel();
     total_ = total;
     pages_.clear();
@@ -85,26 +67,9 @@ const ModeleEtres::Page* ModeleEtres::PageDe(int ligne) const
     }
     Page page;
     try {
-        QSqlQuery q(md_.Base());
-        q.setForwardOnly(true);
-        // The numbers of the page first (the order index alone), then their rows. The
-        // index is walked from the nearer end: the last page costs what the first does.
         const int debut = numero * TaillePage;
         const int fin = std::min(debut + TaillePage, total_);
-        const bool depuisFin = debut > total_ / 2;
-        Prepare(q, QStringLiteral(
-                       "SELECT e.IdEtre, g.Libelle, e.Prenom, e.Nom, e.Pseudo, e.Sexe, e.TpsLegal, e.TpsUniversel, "
-                       "pn.Nom, e.NatVille, pr.Nom, e.RevVille, e.JourJulien "
-                       "FROM (SELECT e.IdEtre AS id, %1 AS k FROM Etre e WHERE %2 "
-                       "ORDER BY %1 COLLATE NOCASE %3, e.IdEtre %3 LIMIT ? OFFSET ?) p "
-                       "JOIN Etre e ON e.IdEtre = p.id LEFT JOIN Groupe g ON g.IdGroupe = e.IdGroupe "
-                       "LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode LEFT JOIN Pays pr ON pr.IdPays = e.RevPaysCode "
-                       "ORDER BY p.k COLLATE NOCASE, p.id")
-                       .arg(Cle(), Condition(), depuisFin ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-        LierFiltre(q);
-        q.addBindValue(std::max(fin - debut, 0));
-        q.addBindValue(depuisFin ? total_ - fin : debut);
-        Execute(q);
+        QSqlQuery q = Liste().Page(debut, fin, total_);
         // Dates and Julian days are formatted once here rather than at every paint.
         while (q.next()) {
             QList<QVariant> l;
@@ -144,41 +109,10 @@ qint32 ModeleEtres::Id(int ligne) const
 
 int ModeleEtres::LigneDe(qint32 idEtre)
 {
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND %2").arg(Cle(), Condition()));
-    q.addBindValue(idEtre);
-    LierFiltre(q);
-    Execute(q);
-    if (!q.next())
+    const std::optional<int> rang = Liste().Rang(idEtre);
+    if (!rang)
         return -1;
-    const QVariant cle = q.value(0);
-    // The rows before it in the list's order: empty keys first, then smaller keys,
-    // then equal keys with smaller numbers; each count runs along the order index.
-    QSqlQuery c(md_.Base());
-    if (cle.isNull()) {
-        Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL "
-                                  "AND e.IdEtre < ?")
-                       .arg(Cle(), Condition()));
-        LierFiltre(c);
-        c.addBindValue(idEtre);
-    } else {
-        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
-                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
-                                  "AND %1 < ? COLLATE NOCASE) "
-                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
-                                  "AND %1 = ? COLLATE NOCASE AND e.IdEtre < ?)")
-                       .arg(Cle(), Condition()));
-        LierFiltre(c);
-        LierFiltre(c);
-        c.addBindValue(cle);
-        LierFiltre(c);
-        c.addBindValue(cle);
-        c.addBindValue(idEtre);
-    }
-    Execute(c);
-    if (!c.next())
-        return -1;
-    const int ligne = c.value(0).toInt();
+    const int ligne = *rang;
     return ligne < total_ && Id(ligne) == idEtre ? ligne : -1;
 }
 
@@ -186,18 +120,9 @@ int ModeleEtres::LigneCommencantPar(bool parNom, const QString& texte)
 {
     if (parNom != parNom_)
         DefinirOrdre(parNom);
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
-                              "+ (SELECT count(*) FROM Etre e WHERE %2 "
-                              "AND %1 < ? COLLATE NOCASE)")
-                   .arg(Cle(), Condition()));
-    LierFiltre(q);
-    LierFiltre(q);
-    q.addBindValue(texte);
-    Execute(q);
-    if (!q.next())
+    const int ligne = Liste().NombreAvant(texte);
+    if (ligne < 0)
         return -1;
-    const int ligne = q.value(0).toInt();
     if (ligne >= total_)
         return -1;
     const QString valeur = data(index(ligne, parNom ? ColNom : ColPrenom), Qt::EditRole).toString();
@@ -206,17 +131,7 @@ int ModeleEtres::LigneCommencantPar(bool parNom, const QString& texte)
 
 QList<qint32> ModeleEtres::Ids() const
 {
-    QSqlQuery q(md_.Base());
-    q.setForwardOnly(true);
-    Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE %2 ORDER BY %1 COLLATE "
-                              "NOCASE, e.IdEtre")
-                   .arg(Cle(), Condition()));
-    LierFiltre(q);
-    Execute(q);
-    QList<qint32> r;
-    while (q.next())
-        r << q.value(0).toInt();
-    return r;
+    return Liste().Ids();
 }
 
 int ModeleEtres::rowCount(const QModelIndex& parent) const
@@ -254,15 +169,8 @@ ModeleEvenements::ModeleEvenements(TMdAstro& md, QObject* parent) : QAbstractTab
 void ModeleEvenements::Charger(qint32 idEtre)
 {
     QList<Evenement> lignes;
-    if (idEtre > 0) {
-        QSqlQuery q(md_.Base());
-        q.setForwardOnly(true);
-        Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
-        q.addBindValue(idEtre);
-        Execute(q);
-        while (q.next())
-            lignes << Evenement{idEtre, LitHorodatage(q.value(0)), LitTexte(q.value(1))};
-    }
+    if (idEtre > 0)
+        lignes = TableEvenements(md_).Liste(idEtre);
     beginResetModel();
     idEtre_ = idEtre;
     lignes_ = std::move(lignes);
@@ -344,13 +252,7 @@ void ModeleEvenements::Enregistrer(const QDateTime& date, const QString& texte)
     if (insertion_) {
         md_.AjouteEvenement(Evenement{idEtre_, date, texte});
     } else {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("UPDATE EtreVie SET Date = ?, Evenement = ? WHERE IdEtre = ? AND Date = ?"));
-        q.addBindValue(ValeurHorodatage(date));
-        q.addBindValue(ValeurAlpha(texte, LongueurTexte));
-        q.addBindValue(idEtre_);
-        q.addBindValue(ValeurHorodatage(lignes_.at(ligneEditee_).Date));
-        Execute(q);
+        TableEvenements(md_).Modifie(idEtre_, lignes_.at(ligneEditee_).Date, date, texte);
     }
     Charger(idEtre_);
 }
@@ -360,11 +262,7 @@ void ModeleEvenements::Supprimer(int ligne)
     const std::optional<Evenement> ev = Ligne(ligne);
     if (!ev || EnEdition())
         return;
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("DELETE FROM EtreVie WHERE IdEtre = ? AND Date = ?"));
-    q.addBindValue(idEtre_);
-    q.addBindValue(ValeurHorodatage(ev->Date));
-    Execute(q);
+    TableEvenements(md_).Supprime(idEtre_, ev->Date);
     Charger(idEtre_);
 }
 

@@ -12,10 +12,10 @@
 
 #include <optional>
 
-class QSqlQuery;
 
 namespace kelvarinth {
 
+class ListeEtres;
 class TMdAstro;
 
 class ModeleEtres : public QAbstractTableModel {
@@ -58,9 +58,8 @@ public:
 
 private:
     using Page = QList<QList<QVariant>>;
-    QString Cle() const;
-    QString Condition() const;
-    void LierFiltre(QSqlQuery& q) const;
+    // The list's statements in the current order and filter.
+    ListeEtres Liste() const;
     // The page holding a row, read when missing; null when it cannot be read.
     const Page* PageDe(int ligne) const;
 

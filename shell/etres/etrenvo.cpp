@@ -1,5 +1,6 @@
 #include "shell/etres/etrenvo.h"
 
+#include "data/tablegroupes.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -87,11 +88,7 @@ void TFmEtreNvo::Preparer()
     const qint32 groupe = TFmReg().LireEntier(reg::CleRacine, reg::IdGroupe, 0);
     if (groupe > 0) {
         try {
-            QSqlQuery q(md_.Base());
-            Prepare(q, QStringLiteral("SELECT IdGroupe FROM Groupe WHERE IdGroupe = ?"));
-            q.addBindValue(groupe);
-            Execute(q);
-            if (q.next())
+            if (TableGroupes(md_).Existe(groupe))
                 e.IdGroupe = groupe;
         } catch (const ErreurBase& err) {
             MessageJournal(QStringLiteral("[TFmPrincipale.FormShow] Locate IdGroupe\n") + err.texte() +

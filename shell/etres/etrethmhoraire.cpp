@@ -1,5 +1,6 @@
 #include "shell/etres/etrethmhoraire.h"
 
+#include "data/tableetres.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
@@ -34,14 +35,9 @@ void TFmEtreThmHoraire::Preparer()
 {
     Etre e;
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdEtre FROM Etre WHERE Nom = ? AND Prenom = ? ORDER BY IdEtre LIMIT 1"));
-        q.addBindValue(QString::fromUtf8(NomHoraire));
-        q.addBindValue(QString::fromUtf8(PrenomHoraire));
-        Execute(q);
         std::optional<Etre> existant;
-        if (q.next())
-            existant = md_.LitEtre(q.value(0).toInt());
+        if (const qint32 id = TableEtres(md_).IdParNom(QString::fromUtf8(NomHoraire), QString::fromUtf8(PrenomHoraire)))
+            existant = md_.LitEtre(id);
         modification_ = existant.has_value();
         if (existant) {
             e = *existant;

@@ -1,5 +1,6 @@
 #include "shell/etres/tableetres.h"
 
+#include "data/tableetres.h"
 #include "data/calcfields.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -19,10 +20,7 @@ int TableEtres::Nombre() const
 {
     if (!Ouverte())
         return 0;
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT COUNT(*) FROM Etre"));
-    Execute(q);
-    return q.next() ? q.value(0).toInt() : 0;
+    return TableEtres(md_).Nombre();
 }
 
 std::optional<ResumePersonne> TableEtres::Lire(qint32 id) const
@@ -45,11 +43,8 @@ std::optional<qint32> TableEtres::Premier() const
 {
     if (!Ouverte())
         return std::nullopt;
-    QSqlQuery q(md_.Base());
-    Prepare(q, QStringLiteral("SELECT MIN(IdEtre) FROM Etre"));
-    Execute(q);
-    if (q.next() && !q.value(0).isNull())
-        return q.value(0).toInt();
+    if (const qint32 id = TableEtres(md_).PremierId())
+        return id;
     return std::nullopt;
 }
 
@@ -58,21 +53,16 @@ QList<LignePersonne> TableEtres::Toutes() const
     QList<LignePersonne> lignes;
     if (!Ouverte())
         return lignes;
-    QSqlQuery q(md_.Base());
-    q.setForwardOnly(true);
-    Prepare(q, QStringLiteral("SELECT IdEtre, Nom, Prenom, Pseudo, Sexe, TpsLegal, TpsUniversel, NatVille "
-                              "FROM Etre ORDER BY IdEtre"));
-    Execute(q);
-    while (q.next()) {
+    for (const Etre& e : TableEtres(md_).ListeParNumero()) {
         LignePersonne l;
-        l.id = q.value(0).toInt();
-        l.nom = LitTexte(q.value(1));
-        l.prenom = LitTexte(q.value(2));
-        l.pseudo = LitTexte(q.value(3));
-        l.sexe = LitTexte(q.value(4));
-        l.tpsLegal = LitHorodatage(q.value(5));
-        l.tpsUniversel = LitHorodatage(q.value(6));
-        l.ville = LitTexte(q.value(7));
+        l.id = e.IdEtre;
+        l.nom = e.Nom;
+        l.prenom = e.Prenom;
+        l.pseudo = e.Pseudo;
+        l.sexe = e.Sexe;
+        l.tpsLegal = e.TpsLegal;
+        l.tpsUniversel = e.TpsUniversel;
+        l.ville = e.NatVille;
         lignes << l;
     }
     return lignes;

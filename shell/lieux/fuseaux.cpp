@@ -19,11 +19,6 @@ namespace kelvarinth {
 namespace {
 
 
-const char MessageFuseauUtilise[] =
-    "Ce fuseau horaire ne peut pas être supprimé, ni changer de code, tant qu'il a des périodes horaires ou "
-    "qu'au moins un pays l'utilise.\n\nPour supprimer ce fuseau, il est nécessaire de supprimer au préalable "
-    "ses périodes horaires et de choisir un autre fuseau pour les pays qui y font référence.";
-
 // After an insertion the new row's first visible cell is ready for typing.
 void EditerNouveau(QTableView* g, CurseurGrille* c)
 {
@@ -57,9 +52,6 @@ TFmFuseaux::TFmFuseaux(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
                                },
                                QStringLiteral("IdZone"), this);
     zones_->DefinirMessageDoublon(QStringLiteral("Ce fuseau horaire est déjà présent dans le fichier!"));
-    zones_->DefinirDetails(QStringLiteral("IdZone"),
-                           QString::fromLatin1(ConditionFuseauUtilise),
-                           QString::fromUtf8(MessageFuseauUtilise));
     periodes_ = CurseurPeriodesZone(md_, QStringLiteral("TFmFuseaux"), true, this);
 
     auto* l = new QVBoxLayout(this);

@@ -6,6 +6,8 @@
 #include "data/gnsbase.h"
 #include "data/gnsnoms.h"
 #include "data/mdastro.h"
+#include "data/tablelieux.h"
+#include "data/tablepays.h"
 #include "settings/fmreg.h"
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
@@ -35,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kelvarinth {
@@ -368,16 +371,11 @@ public:
         connect(source_, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
     }
 
-    // The places of a country; an empty code lists none. Throws ErreurBase.
-    void Charger(const QSqlDatabase& db, const QString& idPays)
+    // The places of a country. Throws ErreurBase.
+    void Charger(const TableLieux& t, const QString& idPays)
     {
         OublierTampon();
-        QSqlQuery q(db);
-        Prepare(q, QStringLiteral("SELECT rowid, Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu "
-                                  "WHERE IdPays = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst"));
-        q.addBindValue(ValeurAlpha(idPays, 4));
-        Execute(q);
-        source_->setQuery(std::move(q));
+        source_->setQuery(t.Liste(idPays));
     }
     void Vider()
     {
@@ -419,19 +417,19 @@ public:
 
 protected:
     int NombreSource() const override { return source_->rowCount(); }
-    qint64 CleSource(int s) const override { return source_->data(source_->index(s, 0)).toLongLong(); }
+    qint64 CleSource(int s) const override { return source_->data(source_->index(s, TableLieux::ColCle)).toLongLong(); }
     Lieu LieuSource(int s) const override
     {
         Lieu l;
         if (s < 0 || s >= source_->rowCount())
             return l;
         const auto v = [this, s](int c) { return source_->data(source_->index(s, c)); };
-        l.Nom = LitTexte(v(1));
-        l.Latitude = LitTexte(v(2));
-        l.LatNord = LitLogique(v(3));
-        l.Longitude = LitTexte(v(4));
-        l.LongEst = LitLogique(v(5));
-        l.Note = LitTexte(v(6));
+        l.Nom = LitTexte(v(TableLieux::ColNom));
+        l.Latitude = LitTexte(v(TableLieux::ColLatitude));
+        l.LatNord = LitLogique(v(TableLieux::ColLatNord));
+        l.Longitude = LitTexte(v(TableLieux::ColLongitude));
+        l.LongEst = LitLogique(v(TableLieux::ColLongEst));
+        l.Note = LitTexte(v(TableLieux::ColNote));
         return l;
     }
     bool Saisir(Lieu& l, int colonne, const QVariant& v) const override
@@ -461,20 +459,15 @@ public:
     void Ouvrir(const QSqlDatabase& db, const QString& code)
     {
         beginResetModel();
-        db_ = db;
-        code_ = code;
-        table_ = IdentifiantSql(NomTableLieuxGns(code));
+        table_.reset();
         blocs_.clear();
         total_ = 0;
         OublierTampon();
         try {
-            QSqlQuery q(db_);
-            Prepare(q, QStringLiteral("SELECT count(*) FROM %1 WHERE CODEPAYS = ?").arg(table_));
-            q.addBindValue(code_);
-            Execute(q);
-            total_ = q.next() ? q.value(0).toInt() : 0;
+            TableLieuxGns t(db, code);
+            total_ = t.Nombre();
+            table_.emplace(std::move(t));
         } catch (...) {
-            code_.clear();
             endResetModel();
             throw;
         }
@@ -483,16 +476,13 @@ public:
     void Fermer()
     {
         beginResetModel();
-        code_.clear();
-        table_.clear();
+        table_.reset();
         blocs_.clear();
         total_ = 0;
         OublierTampon();
         endResetModel();
     }
-    bool EstOuvert() const { return !code_.isEmpty(); }
-    const QString& Table() const { return table_; }
-    const QString& Code() const { return code_; }
+    bool EstOuvert() const { return table_.has_value(); }
 
     int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
 
@@ -526,35 +516,12 @@ public:
     // ignoring case), through the order index; -1 when none does. Throws ErreurBase.
     int PremiereLigneCommencantPar(const QString& debut) const
     {
-        if (!EstOuvert())
-            return -1;
-        QSqlQuery q(db_);
-        q.setForwardOnly(true);
-        Prepare(q, QStringLiteral("SELECT NOM, NUM FROM %1 WHERE CODEPAYS = ? AND NOM LIKE ? ESCAPE '\\' "
-                                  "ORDER BY CODEPAYS, NOM, NUM LIMIT 1")
-                       .arg(table_));
-        q.addBindValue(code_);
-        q.addBindValue(MotifCommencePar(debut));
-        Execute(q);
-        if (!q.next())
-            return -1;
-        return Rang(q.value(0).toString(), q.value(1).toLongLong());
+        return EstOuvert() ? table_->RangPremierCommencantPar(debut) : -1;
     }
     // Rank of a place in the listing order. Throws ErreurBase.
     int Rang(const QString& nom, qint64 num) const
     {
-        QSqlQuery c(db_);
-        c.setForwardOnly(true);
-        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND NOM < ?) + "
-                                  "(SELECT count(*) FROM %1 WHERE CODEPAYS = ? AND NOM = ? AND NUM < ?)")
-                       .arg(table_));
-        c.addBindValue(code_);
-        c.addBindValue(nom);
-        c.addBindValue(code_);
-        c.addBindValue(nom);
-        c.addBindValue(num);
-        Execute(c);
-        return c.next() ? c.value(0).toInt() : -1;
+        return EstOuvert() ? table_->Rang(nom, num) : -1;
     }
 
 protected:
@@ -567,10 +534,7 @@ protected:
     }
 
 private:
-    struct LigneGns {
-        LieuGns lieu;
-        qint64 num = -1;
-    };
+    using LigneGns = TableLieuxGns::Ligne;
 
     LigneGns LigneSource(int ligne) const
     {
@@ -590,28 +554,15 @@ private:
             blocs_.clear();
         std::vector<LigneGns> b;
         try {
-            QSqlQuery q(db_);
-            q.setForwardOnly(true);
-            Prepare(q, QStringLiteral("SELECT NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS, NUM FROM %1 "
-                                      "WHERE CODEPAYS = ? ORDER BY CODEPAYS, NOM, NUM LIMIT ? OFFSET ?")
-                           .arg(table_));
-            q.addBindValue(code_);
-            q.addBindValue(TailleBloc);
-            q.addBindValue(n * TailleBloc);
-            Execute(q);
-            while (q.next())
-                b.push_back({{LitTexte(q.value(0)), LitTexte(q.value(1)), LitTexte(q.value(2)), LitLogique(q.value(3)),
-                              LitLogique(q.value(4)), LitTexte(q.value(5))},
-                             q.value(6).toLongLong()});
+            if (table_)
+                b = table_->Lignes(n * TailleBloc, TailleBloc);
         } catch (const ErreurBase& e) {
             Journal("DbGridGns", e.texte());
         }
         return *blocs_.insert(n, std::move(b));
     }
 
-    QSqlDatabase db_;
-    QString code_;
-    QString table_;
+    std::optional<TableLieuxGns> table_;
     int total_ = 0;
     mutable QHash<int, std::vector<LigneGns>> blocs_;
 };
@@ -842,16 +793,10 @@ void TFmLieux::ChargerPays()
     QSignalBlocker b(cbPays_);
     cbPays_->clear();
     try {
-        QSqlQuery q(md_.Base());
-        q.setForwardOnly(true);
-        Prepare(q, QStringLiteral("SELECT IdPays, Nom, Anglais, IdGNS FROM Pays ORDER BY Nom, IdPays"));
-        Execute(q);
-        while (q.next()) {
-            const QString anglais = LitTexte(q.value(2));
-            cbPays_->addItem(LitTexte(q.value(1)) + (anglais.isEmpty() ? QString() : QStringLiteral(" - ") + anglais),
-                             LitTexte(q.value(0)));
-            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(3)), Qt::UserRole + 1);
-            cbPays_->setItemData(cbPays_->count() - 1, LitTexte(q.value(1)), Qt::UserRole + 2);
+        for (const TablePays::Ligne& p : TablePays(md_).Liste()) {
+            cbPays_->addItem(p.Nom + (p.Anglais.isEmpty() ? QString() : QStringLiteral(" - ") + p.Anglais), p.IdPays);
+            cbPays_->setItemData(cbPays_->count() - 1, p.IdGNS, Qt::UserRole + 1);
+            cbPays_->setItemData(cbPays_->count() - 1, p.Nom, Qt::UserRole + 2);
         }
     } catch (const ErreurBase& e) {
         Journal("FormCreate", e.texte());
@@ -1190,7 +1135,7 @@ void TFmLieux::ChargerLieux()
         if (pays.isEmpty())
             lieux_->Vider();
         else
-            lieux_->Charger(md_.Base(), pays);
+            lieux_->Charger(TableLieux(md_), pays);
     } catch (const ErreurBase& e) {
         Journal("ChargerLieux", e.texte());
         lieux_->Vider();
@@ -1212,13 +1157,7 @@ void TFmLieux::AllerA(const QString& texte)
     int ligne = 0;
     if (!cherche.isEmpty()) {
         try {
-            QSqlQuery q(md_.Base());
-            q.setForwardOnly(true);
-            Prepare(q, QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = ? AND Nom < ?"));
-            q.addBindValue(ValeurAlpha(PaysCourant(), 4));
-            q.addBindValue(cherche);
-            Execute(q);
-            ligne = q.next() ? q.value(0).toInt() : 0;
+            ligne = TableLieux(md_).NombreAvantNom(PaysCourant(), cherche);
         } catch (const ErreurBase& e) {
             Journal("EdAllerAChange", e.texte());
         }
@@ -1318,29 +1257,12 @@ bool TFmLieux::BtnValiderClick()
         MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }
+    TableLieux table(md_);
     try {
-        if (etat_ == Etat::Insertion) {
-            if (!md_.AjouteLieu(l))  // upper case, duplicate key message
-                return false;
-        } else {
-            l.Nom = QLocale().toUpper(l.Nom);
-            const qint64 cle = lieux_->CleTampon();
-            const bool ok = md_.Poste(Curseur::TbLieu, [&] {
-                QSqlQuery q(md_.Base());
-                Prepare(q, QStringLiteral("UPDATE Lieu SET Nom = ?, Latitude = ?, Longitude = ?, LatNord = ?, "
-                                          "LongEst = ?, Note = ? WHERE rowid = ?"));
-                q.addBindValue(ValeurAlpha(l.Nom, LongueurNomLieu));
-                q.addBindValue(ValeurAlpha(l.Latitude, 4));
-                q.addBindValue(ValeurAlpha(l.Longitude, 5));
-                q.addBindValue(ValeurLogique(l.LatNord));
-                q.addBindValue(ValeurLogique(l.LongEst));
-                q.addBindValue(ValeurAlpha(l.Note, LongueurNoteLieu));
-                q.addBindValue(cle);
-                Execute(q);
-            });
-            if (!ok)
-                return false;
-        }
+        // Upper case, duplicate key message.
+        const bool ok = etat_ == Etat::Insertion ? table.Ajoute(l) : table.Modifie(lieux_->CleTampon(), l);
+        if (!ok)
+            return false;
     } catch (const ErreurBase& e) {
         Journal("DbGridLieuxPost", e.texte());
         return false;
@@ -1350,18 +1272,7 @@ bool TFmLieux::BtnValiderClick()
     // Back on the posted place: its rank in the key order.
     int ligne = 0;
     try {
-        QSqlQuery q(md_.Base());
-        q.setForwardOnly(true);
-        Prepare(q, QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = ? AND "
-                                  "(Nom, Latitude, Longitude, LatNord, LongEst) < (?, ?, ?, ?, ?)"));
-        q.addBindValue(ValeurAlpha(l.IdPays, 4));
-        q.addBindValue(ValeurAlpha(l.Nom, LongueurNomLieu));
-        q.addBindValue(ValeurAlpha(l.Latitude, 4));
-        q.addBindValue(ValeurAlpha(l.Longitude, 5));
-        q.addBindValue(ValeurLogique(l.LatNord));
-        q.addBindValue(ValeurLogique(l.LongEst));
-        Execute(q);
-        ligne = q.next() ? q.value(0).toInt() : 0;
+        ligne = table.Rang(l);
     } catch (const ErreurBase& e) {
         Journal("DbGridLieuxPost", e.texte());
     }
@@ -1384,10 +1295,7 @@ void TFmLieux::BtnSupprimerClick()
         return;
     recherche_->Stopper();
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("DELETE FROM Lieu WHERE rowid = ?"));
-        q.addBindValue(lieux_->Cle(ligne));
-        Execute(q);
+        TableLieux(md_).Supprime(lieux_->Cle(ligne));
     } catch (const ErreurBase& e) {
         Journal("DbGridLieuxDelete", e.texte());
         return;
@@ -1615,24 +1523,11 @@ bool TFmLieux::BtnGnsValiderClick()
     l.nom = nom.nom;
     qint64 num = lieuxGns_->CleTampon();
     try {
-        QSqlQuery q(gns_->Base());
+        TableLieuxGns table(gns_->Base(), codeGns_);
         if (etatGns_ == Etat::Insertion)
-            Prepare(q, QStringLiteral("INSERT INTO %1 (NOM, LATIT, LONGT, LATNORD, LONGEST, CODEPAYS) "
-                                      "VALUES (?, ?, ?, ?, ?, ?)")
-                           .arg(lieuxGns_->Table()));
+            num = table.Ajoute(l);
         else
-            Prepare(q, QStringLiteral("UPDATE %1 SET NOM = ?, LATIT = ?, LONGT = ?, LATNORD = ?, LONGEST = ? "
-                                      "WHERE NUM = ?")
-                           .arg(lieuxGns_->Table()));
-        q.addBindValue(l.nom);
-        q.addBindValue(l.latitude);
-        q.addBindValue(l.longitude);
-        q.addBindValue(ValeurLogique(l.latNord));
-        q.addBindValue(ValeurLogique(l.longEst));
-        q.addBindValue(etatGns_ == Etat::Insertion ? QVariant(codeGns_) : QVariant(num));
-        Execute(q);
-        if (etatGns_ == Etat::Insertion)
-            num = q.lastInsertId().toLongLong();
+            table.Modifie(num, l);
     } catch (const ErreurBase& e) {
         if (e.nature() == NatureErreurBase::ViolationCle)
             MessageJournal(MessageCleDupliquee(Curseur::TbLieu), TypeMessage::Avertissement, BoutonsMessage::Ok);
@@ -1668,10 +1563,7 @@ void TFmLieux::BtnGnsSupprimerClick()
     if (ligne < 0)
         return;
     try {
-        QSqlQuery q(gns_->Base());
-        Prepare(q, QStringLiteral("DELETE FROM %1 WHERE NUM = ?").arg(lieuxGns_->Table()));
-        q.addBindValue(lieuxGns_->Cle(ligne));
-        Execute(q);
+        TableLieuxGns(gns_->Base(), codeGns_).Supprime(lieuxGns_->Cle(ligne));
         lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
     } catch (const ErreurBase& e) {
         Journal("DbGridGnsDelete", e.texte());

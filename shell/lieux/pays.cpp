@@ -6,6 +6,8 @@
 #include "data/gnsbase.h"
 #include "data/legaltime.h"
 #include "data/schema.h"
+#include "data/tablelieux.h"
+#include "data/tablepays.h"
 #include "settings/messages.h"
 #include "shell/commun/saisie.h"
 #include "shell/gns/selcodegns.h"
@@ -46,12 +48,6 @@ namespace {
 
 // Pages of the window, in their order.
 enum PagePays { PageRegimes = 0, PagePeriodes = 1, PageLieux = 2, PageLieuxGns = 3 };
-
-const char MessagePaysUtilise[] =
-    "Ce pays ne peut pas être supprimé, ni changer de clé pays-zone, tant qu'il est utilisé par au moins un "
-    "lieu, un régime horaire ou une coordonnée de naissance.\n\nPour supprimer ce pays, il est nécessaire de "
-    "supprimer au préalable ses lieux et ses régimes horaires et de modifier le pays de toutes les coordonnées "
-    "qui y font référence.";
 
 // Places shown with their flags as "Vrai" / "Faux".
 class ModeleLieux : public QSqlQueryModel {
@@ -144,9 +140,6 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
                               QStringLiteral("Nom, IdPays"), this);
     pays_->DefinirMessageDoublon(QStringLiteral("Ce pays est déjà présent dans le fichier!"));
     pays_->DefinirVerification(VerifieCodes);
-    pays_->DefinirDetails(QStringLiteral("IdPays"),
-                          QString::fromLatin1(ConditionPaysUtilise),
-                          QString::fromUtf8(MessagePaysUtilise));
 
     regimes_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("PaysEte"),
                                  {
@@ -366,16 +359,11 @@ void TFmPays::ChargerFuseaux()
     cbFuseau_->clear();
     cbFuseau_->addItem(QString(), QString());
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT IdZone, Appellation, Note, Correction FROM Zone ORDER BY Appellation, IdZone"));
-        Execute(q);
-        while (q.next()) {
-            const QString id = LitTexte(q.value(0));
-            const QString nom = LitTexte(q.value(1));
-            cbFuseau_->addItem(nom.isEmpty() ? id : nom, id);
+        for (const TableZones::Ligne& z : TableZones(md_).Liste()) {
+            cbFuseau_->addItem(z.Appellation.isEmpty() ? z.IdZone : z.Appellation, z.IdZone);
             const int i = cbFuseau_->count() - 1;
-            cbFuseau_->setItemData(i, LitTexte(q.value(2)), Qt::UserRole + 1);
-            cbFuseau_->setItemData(i, q.value(3), Qt::UserRole + 2);
+            cbFuseau_->setItemData(i, z.Note, Qt::UserRole + 1);
+            cbFuseau_->setItemData(i, z.Correction, Qt::UserRole + 2);
         }
     } catch (const ErreurBase& e) {
         ErreurJournal(QStringLiteral("[TFmPays.FormCreate] ") + e.texte());
@@ -481,12 +469,7 @@ void TFmPays::ChargerLieux()
 {
     const QString id = pays_->EtatCourant() == CurseurGrille::Etat::Insertion ? QString() : pays_->Texte(QStringLiteral("IdPays"));
     try {
-        QSqlQuery q(md_.Base());
-        Prepare(q, QStringLiteral("SELECT Nom, Latitude, LatNord, Longitude, LongEst, Note FROM Lieu WHERE IdPays = ? "
-                                  "ORDER BY Nom, Latitude, Longitude"));
-        q.addBindValue(id);
-        Execute(q);
-        lieux_->setQuery(std::move(q));
+        lieux_->setQuery(TableLieux(md_).Liste(id, false));
     } catch (const ErreurBase& e) {
         ErreurJournal(QStringLiteral("[TFmPays.ChargerLieux] ") + e.texte());
         lieux_->clear();
@@ -510,13 +493,8 @@ void TFmPays::ChargerLieuxGns()
     if (!gns_ || !gns_->Ouverte() || code.isEmpty() || !gns_->OuvreTableLieux(code))
         return;
     try {
-        QSqlQuery q(gns_->Base());
-        // The table name comes from a checked code and is quoted.
-        Prepare(q, QStringLiteral("SELECT NOM, LATIT, LATNORD, LONGT, LONGEST FROM %1 ORDER BY CODEPAYS, NOM")
-                       .arg(IdentifiantSql(gns_->TableLieux())));
-        Execute(q);
         // Rows are fetched as the grid scrolls.
-        lieuxGns_->setQuery(std::move(q));
+        lieuxGns_->setQuery(TableLieuxGns(gns_->Base(), code).Liste());
     } catch (const ErreurBase& e) {
         ErreurJournal(QStringLiteral("[TFmPays.ChargerLieuxGns] ") + e.texte());
         lieuxGns_->clear();

@@ -6,6 +6,8 @@
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,6 +79,48 @@ Etre PersonneSimple(TMdAstro& md, const QString& nom)
     e.NatLongitude = e.RevLongitude = QStringLiteral("00220");
     e.TpsUniversel = DateHeure(QDate(1950, 5, 12), QTime(9, 0));
     return e;
+}
+
+// A database as the builds before the schema revisions made it: towns of 30
+// characters, the places' country index on IdPays alone, no person name indexes, no
+// in-use triggers, no revision number. `donnees` runs after the schema.
+void CreeBaseAncienne(const QString& fichier, const QStringList& donnees)
+{
+    QStringList sql;
+    int villes = 0;
+    for (QString s : InstructionsSchemaAstro()) {
+        if (s.startsWith(QLatin1String("CREATE TRIGGER")) || s.contains(QLatin1String("INDEX EtrePrenom"))
+            || s.contains(QLatin1String("INDEX EtreNom")))
+            continue;
+        if (s.startsWith(QLatin1String("CREATE INDEX IdPays ON Lieu")))
+            s = QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)");
+        for (const char* v : {"NatVille", "RevVille"}) {
+            const QString avant = QStringLiteral("length(%1) BETWEEN 1 AND 40").arg(QLatin1String(v));
+            villes += s.count(avant);
+            s.replace(avant, QStringLiteral("length(%1) BETWEEN 1 AND 30").arg(QLatin1String(v)));
+        }
+        sql << s;
+    }
+    // Etre and the three exchange copies of it.
+    QCOMPARE(villes, 8);
+    sql << QStringLiteral("INSERT INTO Version (Version) VALUES (13)");
+    ExecuteSur(fichier, sql + donnees);
+}
+
+// Schema objects compared without the table names (a rebuilt table's name is quoted).
+QHash<QString, QString> Definitions(const QSqlDatabase& db)
+{
+    QHash<QString, QString> r;
+    const auto objets = ObjetsSchema(db);
+    for (auto it = objets.cbegin(); it != objets.cend(); ++it)
+        r.insert(it.key(), it->type + QLatin1Char(':')
+                               + (it->type == QLatin1String("table") ? it->sql.mid(it->sql.indexOf(QLatin1Char('('))) : it->sql));
+    return r;
+}
+
+QStringList Sauvegardes(const QString& dossier)
+{
+    return QDir(dossier).entryList({QStringLiteral("Kelvarinth3-sauvegarde-*.db")}, QDir::Files);
 }
 
 } // namespace
@@ -592,6 +636,175 @@ private slots:
         QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM TranRes")).toInt(), 0);
         QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM RevoRes")).toInt(), 0);
         QVERIFY(boites_.boites.isEmpty());
+    }
+
+    void miseAJourDuSchema()
+    {
+        QDir().mkpath(env_->DossierBaseDefaut());
+        const QString ville30 = QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GE");
+        CreeBaseAncienne(env_->BaseDefaut(),
+                         {QStringLiteral("INSERT INTO Groupe (Libelle) VALUES ('Amis'), ('Famille'), ('Travail')"),
+                          QStringLiteral("DELETE FROM Groupe WHERE Libelle = 'Travail'"),
+                          QStringLiteral("INSERT INTO Zone (IdZone, Correction) VALUES ('FR', -1.0)"),
+                          QStringLiteral("INSERT INTO Pays (IdPays, Nom, IdZone) VALUES ('F', 'France', 'FR')"),
+                          QStringLiteral("INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) "
+                                         "VALUES ('PARIS', '4852', '00220', 1, 1, 'F')"),
+                          QStringLiteral("INSERT INTO Etre (IdEtre, Nom, NatVille, NatPaysCode, NatLatitude, NatLongitude, "
+                                         "RevLatitude, RevLongitude, IdGroupe) "
+                                         "VALUES (57, 'Durand', '%1', 'F', '4852', '00220', '4852', '00220', 2)").arg(ville30.left(30)),
+                          QStringLiteral("INSERT INTO EtreVie (IdEtre, Date, Evenement) VALUES (57, '1970-01-01T00:00:00.000', 'Mariage')")});
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
+
+        {
+            auto md = Demarre();
+            QVERIFY(RaisonArret().isEmpty());
+            QCOMPARE(RevisionBase(md->Base()), RevisionSchema);
+            // Every table, index and trigger now as a new database has it.
+            const QString neuve = env_->tmp.filePath(QStringLiteral("neuve.db"));
+            CreeBaseAstro(neuve);
+            QHash<QString, QString> attendues;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("neuve"));
+                db.setDatabaseName(neuve);
+                QVERIFY(db.open());
+                attendues = Definitions(db);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("neuve"));
+            QCOMPARE(Definitions(md->Base()), attendues);
+
+            // The records are all there, links and numbering included.
+            QCOMPARE(Compte(*md, QStringLiteral("Lieu")), 1);
+            QCOMPARE(Compte(*md, QStringLiteral("EtreVie")), 1);
+            const std::optional<Etre> e = md->LitEtre(57);
+            QVERIFY(e);
+            QCOMPARE(e->NatVille, ville30.left(30));
+            QCOMPARE(e->NomGroupe, QStringLiteral("Famille"));
+            Groupe g{0, QStringLiteral("Voisins")};
+            QVERIFY(md->AjouteGroupe(g));
+            QCOMPARE(g.IdGroupe, 4);
+            // The widened field takes a whole place name.
+            Etre e2 = *e;
+            e2.NatVille = QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GENEST-ET-I");
+            QCOMPARE(e2.NatVille.size(), 41);
+            e2.NatVille.chop(1);
+            QVERIFY(md->ModifieEtre(e2));
+            QCOMPARE(md->LitEtre(57)->NatVille.size(), 40);
+            // The events still follow their person.
+            md->SupprimeEtre(57);
+            QCOMPARE(Compte(*md, QStringLiteral("EtreVie")), 0);
+        }
+        // A copy of the file as it was, written whole beside it.
+        const QStringList copies = Sauvegardes(env_->DossierBaseDefaut());
+        QCOMPARE(copies.size(), 1);
+        const QString copie = env_->DossierBaseDefaut() + QLatin1Char('/') + copies.first();
+        QCOMPARE(ValeurSur(copie, QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QCOMPARE(ValeurSur(copie, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'IdPays'")).toString(),
+                 QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)"));
+        QCOMPARE(ValeurSur(copie, QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
+        QVERIFY(QDir(env_->DossierBaseDefaut()).entryList({QStringLiteral("*.copie")}, QDir::Files).isEmpty());
+        const QString journal = env_->LitJournal();
+        QVERIFY2(journal.contains(QStringLiteral("[TMdAstro.MetAJourSchema] Mise à jour de la base de données")), qPrintable(journal));
+        QVERIFY(journal.contains(QStringLiteral("(révision 0 vers %1)").arg(RevisionSchema)));
+        for (const char* ligne : {"index IdPays supprimé", "index IdPays créé", "index EtrePrenom créé", "index EtreNom créé",
+                                  "table Etre refaite (1 enregistrements)", "déclencheur PaysUtiliseSuppression créé",
+                                  "déclencheur FuseauUtiliseCle créé"})
+            QVERIFY2(journal.contains(QStringLiteral("[TMdAstro.MetAJourSchema] ") + QString::fromUtf8(ligne)), ligne);
+        QVERIFY(boites_.boites.isEmpty());
+
+        // Up to date: the next start neither copies nor changes anything.
+        Demarre();
+        QCOMPARE(Sauvegardes(env_->DossierBaseDefaut()).size(), 1);
+    }
+
+    void miseAJourImpossible()
+    {
+        // A person whose classification is gone: the links are checked at the end of the
+        // upgrade, which then leaves the file as it was.
+        QDir().mkpath(env_->DossierBaseDefaut());
+        CreeBaseAncienne(env_->BaseDefaut(),
+                         {QStringLiteral("PRAGMA foreign_keys = OFF"),
+                          QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude, IdGroupe) "
+                                         "VALUES (1, '4852', '00220', '4852', '00220', 9)")});
+        auto md = Module();
+        QVERIFY_THROWS_EXCEPTION(ErreurBase, md->MdAstroCreate());
+        QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonMiseAJour));
+        QVERIFY(!md->TablesOuvertes());
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'IdPays'")).toString(),
+                 QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)"));
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'EtrePrenom'")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
+        QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.MetAJourSchema] Erreur: ")));
+    }
+
+    void baseDUnProgrammePlusRecent()
+    {
+        QDir().mkpath(env_->DossierBaseDefaut());
+        QFile::copy(env_->Modele(), env_->BaseDefaut());
+        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("PRAGMA user_version = %1").arg(RevisionSchema + 1)});
+        auto md = Module();
+        try {
+            md->MdAstroCreate();
+            QFAIL("no error raised");
+        } catch (const ErreurBase& e) {
+            QVERIFY(e.texte().startsWith(QStringLiteral("La version de la base de données est incompatible avec la version actuelle !")));
+            QVERIFY2(e.texte().contains(QStringLiteral("attendue: \t13.%1\nVersion de votre base de données: \t13.%2\n")
+                                            .arg(RevisionSchema).arg(RevisionSchema + 1)),
+                     qPrintable(e.texte()));
+        }
+        QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonVersion));
+        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), RevisionSchema + 1);
+        QVERIFY(Sauvegardes(env_->DossierBaseDefaut()).isEmpty());
+    }
+
+    void reglesDUtilisation_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        const QString pays = QStringLiteral("Ce pays ne peut pas être supprimé, ni changer de clé pays-zone");
+        const QString fuseau = QStringLiteral("Ce fuseau horaire ne peut pas être supprimé, ni changer de code");
+        QTest::addRow("pays d'un lieu supprimé") << "DELETE FROM Pays WHERE IdPays = 'F'" << pays;
+        QTest::addRow("pays d'un lieu changé de clé") << "UPDATE Pays SET IdPays = 'FR' WHERE IdPays = 'F'" << pays;
+        QTest::addRow("pays d'un régime") << "DELETE FROM Pays WHERE IdPays = 'B'" << pays;
+        QTest::addRow("pays de naissance") << "DELETE FROM Pays WHERE IdPays = 'I'" << pays;
+        QTest::addRow("pays de résidence") << "UPDATE Pays SET IdPays = 'E' WHERE IdPays = 'D'" << pays;
+        QTest::addRow("pays libre supprimé") << "DELETE FROM Pays WHERE IdPays = 'L'" << QString();
+        QTest::addRow("pays renommé sans changer de clé") << "UPDATE Pays SET IdPays = 'F', Nom = 'République' WHERE IdPays = 'F'" << QString();
+        QTest::addRow("fuseau d'une période") << "DELETE FROM Zone WHERE IdZone = 'Z1'" << fuseau;
+        QTest::addRow("fuseau d'un pays changé de clé") << "UPDATE Zone SET IdZone = 'Z9' WHERE IdZone = 'Z2'" << fuseau;
+        QTest::addRow("fuseau libre") << "DELETE FROM Zone WHERE IdZone = 'Z3'" << QString();
+    }
+    void reglesDUtilisation()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        auto md = Demarre();
+        QSqlQuery q(md->Base());
+        for (const char* s : {"INSERT INTO Zone (IdZone) VALUES ('Z1'), ('Z2'), ('Z3')",
+                              "INSERT INTO ZoneEte (IdZoneEte, DateDebut, DateFin) VALUES ('Z1', '1950-01-01T00:00:00.000', '1950-06-01T00:00:00.000')",
+                              "INSERT INTO Pays (IdPays, Nom, IdZone) VALUES ('F', 'France', 'Z2'), ('B', 'Belgique', NULL), "
+                              "('I', 'Italie', NULL), ('D', 'Allemagne', NULL), ('L', 'Luxembourg', NULL)",
+                              "INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) VALUES ('PARIS', '4852', '00220', 1, 1, 'F')",
+                              "INSERT INTO PaysEte (IdPays, DateDebut, DateFin, Correctif) VALUES ('B', '1940-01-01T00:00:00.000', '1944-01-01T00:00:00.000', -2.0)",
+                              "INSERT INTO Etre (IdEtre, NatPaysCode, RevPaysCode, NatLatitude, NatLongitude, RevLatitude, RevLongitude) "
+                              "VALUES (1, 'I', 'D', '4852', '00220', '4852', '00220')"})
+            QVERIFY2(q.exec(QString::fromUtf8(s)), qPrintable(q.lastError().text()));
+        const qint64 pays = Compte(*md, QStringLiteral("Pays")), zones = Compte(*md, QStringLiteral("Zone"));
+        try {
+            Prepare(q, sql);
+            Execute(q);
+            QVERIFY2(message.isEmpty(), "the store let it through");
+        } catch (const ErreurBase& e) {
+            QVERIFY2(!message.isEmpty(), qPrintable(e.texte()));
+            QCOMPARE(e.nature(), NatureErreurBase::CleEtrangere);
+            QVERIFY2(MessageRegle(e).startsWith(message), qPrintable(MessageRegle(e)));
+            QCOMPARE(Compte(*md, QStringLiteral("Pays")), pays);
+            QCOMPARE(Compte(*md, QStringLiteral("Zone")), zones);
+            QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM Pays WHERE IdPays IN ('F', 'D')")).toInt(), 2);
+        }
+        // Other refusals have no rule message.
+        QVERIFY(MessageRegle(ErreurBase(NatureErreurBase::CleEtrangere, QStringLiteral("FOREIGN KEY constraint failed"), 787)).isEmpty());
     }
 };
 

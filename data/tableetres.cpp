@@ -1,0 +1,269 @@
+#include "data/tableetres.h"
+
+#include "data/dberror.h"
+#include "data/fieldtypes.h"
+#include "data/mdastro.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+namespace kelvarinth {
+
+namespace {
+
+int Entier(QSqlQuery& q)
+{
+    Execute(q);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// Stored width of an event's text (data/schema.h).
+constexpr int LongueurEvenement = 80;
+
+} // namespace
+
+// ---------------------------------------------------------------- the person list
+
+ListeEtres::ListeEtres(TMdAstro& md, bool parNom, std::optional<qint32> idGroupe)
+    : md_(md), parNom_(parNom), filtre_(idGroupe)
+{
+}
+
+// The order key; an index on it (COLLATE NOCASE, the person number after it) lets the
+// database hand out any page of the list without sorting the whole table.
+QString ListeEtres::Cle() const
+{
+    return parNom_ ? QStringLiteral("e.Nom") : QStringLiteral("e.Prenom");
+}
+
+// Without a filter the condition is left out, so that the order index alone answers
+// (a covering index scan).
+QString ListeEtres::Condition() const
+{
+    return filtre_ ? QStringLiteral("e.IdGroupe = ?") : QStringLiteral("1");
+}
+
+void ListeEtres::LierFiltre(QSqlQuery& q) const
+{
+    if (filtre_)
+        q.addBindValue(*filtre_);
+}
+
+int ListeEtres::Nombre() const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE %1").arg(Condition()));
+    LierFiltre(q);
+    return Entier(q);
+}
+
+QSqlQuery ListeEtres::Page(int debut, int fin, int total) const
+{
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    // The numbers of the page first (the order index alone), then their rows. The
+    // index is walked from the nearer end: the last page costs what the first does.
+    const bool depuisFin = debut > total / 2;
+    Prepare(q, QStringLiteral(
+                   "SELECT e.IdEtre, g.Libelle, e.Prenom, e.Nom, e.Pseudo, e.Sexe, e.TpsLegal, e.TpsUniversel, "
+                   "pn.Nom, e.NatVille, pr.Nom, e.RevVille, e.JourJulien "
+                   "FROM (SELECT e.IdEtre AS id, %1 AS k FROM Etre e WHERE %2 "
+                   "ORDER BY %1 COLLATE NOCASE %3, e.IdEtre %3 LIMIT ? OFFSET ?) p "
+                   "JOIN Etre e ON e.IdEtre = p.id LEFT JOIN Groupe g ON g.IdGroupe = e.IdGroupe "
+                   "LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode LEFT JOIN Pays pr ON pr.IdPays = e.RevPaysCode "
+                   "ORDER BY p.k COLLATE NOCASE, p.id")
+                   .arg(Cle(), Condition(), depuisFin ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    LierFiltre(q);
+    q.addBindValue(std::max(fin - debut, 0));
+    q.addBindValue(depuisFin ? total - fin : debut);
+    Execute(q);
+    return q;
+}
+
+std::optional<int> ListeEtres::Rang(qint32 idEtre) const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND %2").arg(Cle(), Condition()));
+    q.addBindValue(idEtre);
+    LierFiltre(q);
+    Execute(q);
+    if (!q.next())
+        return std::nullopt;
+    const QVariant cle = q.value(0);
+    // The rows before it in the list's order: empty keys first, then smaller keys,
+    // then equal keys with smaller numbers; each count runs along the order index.
+    QSqlQuery c(md_.Base());
+    if (cle.isNull()) {
+        Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL "
+                                  "AND e.IdEtre < ?")
+                       .arg(Cle(), Condition()));
+        LierFiltre(c);
+        c.addBindValue(idEtre);
+    } else {
+        Prepare(c, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
+                                  "AND %1 < ? COLLATE NOCASE) "
+                                  "+ (SELECT count(*) FROM Etre e WHERE %2 "
+                                  "AND %1 = ? COLLATE NOCASE AND e.IdEtre < ?)")
+                       .arg(Cle(), Condition()));
+        LierFiltre(c);
+        LierFiltre(c);
+        c.addBindValue(cle);
+        LierFiltre(c);
+        c.addBindValue(cle);
+        c.addBindValue(idEtre);
+    }
+    Execute(c);
+    if (!c.next())
+        return std::nullopt;
+    return c.value(0).toInt();
+}
+
+int ListeEtres::NombreAvant(const QString& texte) const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
+                              "+ (SELECT count(*) FROM Etre e WHERE %2 "
+                              "AND %1 < ? COLLATE NOCASE)")
+                   .arg(Cle(), Condition()));
+    LierFiltre(q);
+    LierFiltre(q);
+    q.addBindValue(texte);
+    Execute(q);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QList<qint32> ListeEtres::Ids() const
+{
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE %2 ORDER BY %1 COLLATE "
+                              "NOCASE, e.IdEtre")
+                   .arg(Cle(), Condition()));
+    LierFiltre(q);
+    Execute(q);
+    QList<qint32> r;
+    while (q.next())
+        r << q.value(0).toInt();
+    return r;
+}
+
+// ---------------------------------------------------------------- whole table
+
+int TableEtres::Nombre() const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT COUNT(*) FROM Etre"));
+    return Entier(q);
+}
+
+qint32 TableEtres::PremierId() const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT MIN(IdEtre) FROM Etre"));
+    return Entier(q);
+}
+
+qint32 TableEtres::IdParNom(const QString& nom, const QString& prenom) const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT IdEtre FROM Etre WHERE Nom = ? AND Prenom = ? ORDER BY IdEtre LIMIT 1"));
+    q.addBindValue(nom);
+    q.addBindValue(prenom);
+    return Entier(q);
+}
+
+bool TableEtres::AutreAvecMemesCoordonnees(const Etre& e) const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT 1 FROM Etre WHERE ifnull(Prenom, '') = ? AND ifnull(Nom, '') = ? "
+                              "AND ifnull(Pseudo, '') = ? AND ifnull(Sexe, '') = ? AND ifnull(TpsUniversel, '') = ? "
+                              "AND IdEtre <> ? LIMIT 1"));
+    // Compared with ifnull(field, ''): an empty text must be bound as '', never NULL.
+    const auto texte = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+    q.addBindValue(texte(Alpha(e.Prenom, 20)));
+    q.addBindValue(texte(Alpha(e.Nom, 25)));
+    q.addBindValue(texte(Alpha(e.Pseudo, 25)));
+    q.addBindValue(texte(e.Sexe));
+    q.addBindValue(texte(TexteHorodatage(e.TpsUniversel)));
+    q.addBindValue(e.IdEtre);
+    Execute(q);
+    return q.next();
+}
+
+QList<Etre> TableEtres::ListeParNumero() const
+{
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    Prepare(q, QStringLiteral("SELECT IdEtre, Nom, Prenom, Pseudo, Sexe, TpsLegal, TpsUniversel, NatVille "
+                              "FROM Etre ORDER BY IdEtre"));
+    Execute(q);
+    QList<Etre> r;
+    while (q.next()) {
+        Etre e;
+        e.IdEtre = q.value(0).toInt();
+        e.Nom = LitTexte(q.value(1));
+        e.Prenom = LitTexte(q.value(2));
+        e.Pseudo = LitTexte(q.value(3));
+        e.Sexe = LitTexte(q.value(4));
+        e.TpsLegal = LitHorodatage(q.value(5));
+        e.TpsUniversel = LitHorodatage(q.value(6));
+        e.NatVille = LitTexte(q.value(7));
+        r << e;
+    }
+    return r;
+}
+
+std::optional<QPair<QString, QString>> TableEtres::LieuAux(const QString& latitude, const QString& longitude, bool nord,
+                                                          bool est) const
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("SELECT IdPays, Nom FROM Lieu WHERE Latitude = ? AND Longitude = ? AND LatNord = ? "
+                              "AND LongEst = ? ORDER BY Nom, Latitude, Longitude, LatNord, LongEst LIMIT 1"));
+    q.addBindValue(latitude);
+    q.addBindValue(longitude);
+    q.addBindValue(ValeurLogique(nord));
+    q.addBindValue(ValeurLogique(est));
+    Execute(q);
+    if (!q.next())
+        return std::nullopt;
+    return QPair<QString, QString>(LitTexte(q.value(0)), LitTexte(q.value(1)));
+}
+
+// ---------------------------------------------------------------- events
+
+QList<Evenement> TableEvenements::Liste(qint32 idEtre) const
+{
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+    q.addBindValue(idEtre);
+    Execute(q);
+    QList<Evenement> r;
+    while (q.next())
+        r << Evenement{idEtre, LitHorodatage(q.value(0)), LitTexte(q.value(1))};
+    return r;
+}
+
+void TableEvenements::Modifie(qint32 idEtre, const QDateTime& ancienneDate, const QDateTime& date, const QString& texte)
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("UPDATE EtreVie SET Date = ?, Evenement = ? WHERE IdEtre = ? AND Date = ?"));
+    q.addBindValue(ValeurHorodatage(date));
+    q.addBindValue(ValeurAlpha(texte, LongueurEvenement));
+    q.addBindValue(idEtre);
+    q.addBindValue(ValeurHorodatage(ancienneDate));
+    Execute(q);
+}
+
+void TableEvenements::Supprime(qint32 idEtre, const QDateTime& date)
+{
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("DELETE FROM EtreVie WHERE IdEtre = ? AND Date = ?"));
+    q.addBindValue(idEtre);
+    q.addBindValue(ValeurHorodatage(date));
+    Execute(q);
+}
+
+} // namespace kelvarinth
