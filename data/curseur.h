@@ -1,7 +1,7 @@
 // The held-record cursor over one table of the main database: CurseurGrille (browse,
 // edit, insert, post, cancel, delete, a master link, an edit buffer), its field
 // descriptions and the date-time text of its grids. QtCore and QtSql only; windows
-// show it through a grid and bind their fields to it (shell/grille.h).
+// show it through a grid and bind their fields to it (shell/lieux/grilleedition.h).
 #pragma once
 
 #include "data/mdastro.h"

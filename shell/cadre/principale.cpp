@@ -273,7 +273,7 @@ void TFmPrincipale::FormShow()
         try {
             if (idEtre <= 0 || !DefinirPersonneCourante(idEtre)) {
                 // No stored person, or one deleted since: the first row is current.
-                if (const auto premier = TableEtres(*modules_.astro).Premier())
+                if (const auto premier = ResumeEtres(*modules_.astro).Premier())
                     DefinirPersonneCourante(*premier);
             }
         } catch (const std::exception& ex) {
@@ -509,7 +509,7 @@ int TFmPrincipale::NombrePersonnes() const
     if (!modules_.astro)
         return 0;
     try {
-        return TableEtres(*modules_.astro).Nombre();
+        return ResumeEtres(*modules_.astro).Nombre();
     } catch (const std::exception&) {
         return 0;
     }
@@ -519,14 +519,14 @@ std::optional<ResumePersonne> TFmPrincipale::PersonneCourante() const
 {
     if (!modules_.astro || idEtreCourant_ <= 0)
         return std::nullopt;
-    return TableEtres(*modules_.astro).Lire(idEtreCourant_);
+    return ResumeEtres(*modules_.astro).Lire(idEtreCourant_);
 }
 
 bool TFmPrincipale::DefinirPersonneCourante(qint32 id)
 {
     if (!modules_.astro)
         return false;
-    const auto p = TableEtres(*modules_.astro).Lire(id);
+    const auto p = ResumeEtres(*modules_.astro).Lire(id);
     if (!p)
         return false;
     idEtreCourant_ = p->id;
@@ -680,7 +680,7 @@ void TFmPrincipale::MniOuvrirClick()
     } else {
         QList<LignePersonne> personnes;
         try {
-            personnes = TableEtres(*modules_.astro).Toutes();
+            personnes = ResumeEtres(*modules_.astro).Toutes();
         } catch (const std::exception& ex) {
             ErreurJournal(QStringLiteral("[TFmPrincipale.MniOuvrirClick] Erreur: ") + QString::fromUtf8(ex.what()));
             return;

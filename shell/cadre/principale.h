@@ -12,7 +12,7 @@
 #pragma once
 
 #include "shell/cadre/registrefenetres.h"
-#include "shell/etres/tableetres.h"
+#include "shell/etres/resumeetres.h"
 #include "shell/outils/dates.h"
 #include "widgets/fenetreenfant.h"
 

@@ -312,7 +312,7 @@ void TFmPrincipale::CreerMenuOutils()
             try {
                 modules_.astro->OuvreTables();
                 if (!DefinirPersonneCourante(idAvantVerification_))
-                    if (const auto premier = TableEtres(*modules_.astro).Premier())
+                    if (const auto premier = ResumeEtres(*modules_.astro).Premier())
                         DefinirPersonneCourante(*premier);
             } catch (const std::exception& ex) {
                 ErreurJournal(QStringLiteral("[TFmPrincipale.MniVerifierFichiers] Erreur pendant le locate: ")

@@ -2,7 +2,7 @@
 // the current person.
 #pragma once
 
-#include "shell/etres/tableetres.h"
+#include "shell/etres/resumeetres.h"
 
 #include <QDialog>
 

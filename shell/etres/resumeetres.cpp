@@ -1,29 +1,29 @@
-#include "shell/etres/tableetres.h"
+#include "shell/etres/resumeetres.h"
 
-#include "data/tableetres.h"
 #include "data/calcfields.h"
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
+#include "data/tableetres.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace kelvarinth {
 
-bool TableEtres::Ouverte() const
+bool ResumeEtres::Ouverte() const
 {
     return md_.TablesOuvertes();
 }
 
-int TableEtres::Nombre() const
+int ResumeEtres::Nombre() const
 {
     if (!Ouverte())
         return 0;
     return TableEtres(md_).Nombre();
 }
 
-std::optional<ResumePersonne> TableEtres::Lire(qint32 id) const
+std::optional<ResumePersonne> ResumeEtres::Lire(qint32 id) const
 {
     if (!Ouverte())
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<ResumePersonne> TableEtres::Lire(qint32 id) const
     return r;
 }
 
-std::optional<qint32> TableEtres::Premier() const
+std::optional<qint32> ResumeEtres::Premier() const
 {
     if (!Ouverte())
         return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<qint32> TableEtres::Premier() const
     return std::nullopt;
 }
 
-QList<LignePersonne> TableEtres::Toutes() const
+QList<LignePersonne> ResumeEtres::Toutes() const
 {
     QList<LignePersonne> lignes;
     if (!Ouverte())

@@ -25,9 +25,9 @@ struct LignePersonne {
     QDateTime tpsLegal, tpsUniversel;
 };
 
-class TableEtres {
+class ResumeEtres {
 public:
-    explicit TableEtres(TMdAstro& md) : md_(md) {}
+    explicit ResumeEtres(TMdAstro& md) : md_(md) {}
 
     bool Ouverte() const;
     // Number of persons; 0 when the table is not open. Throws ErreurBase.
