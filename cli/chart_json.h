@@ -156,19 +156,130 @@ struct OptionsCommunes {
     bool json = false;                     // --json
 };
 
+// Takes --settings if `nom` is it (for the commands that have no --json).
+inline bool LitOptionReglages(LecteurOptions& l, const std::string& nom, std::optional<std::string>& reglages)
+{
+    if (nom != "--settings")
+        return false;
+    reglages = l.Valeur();
+    return true;
+}
+
 // Takes --settings and --json if `nom` is one of them.
 inline bool LitOptionCommune(LecteurOptions& l, const std::string& nom, OptionsCommunes& o)
 {
-    if (nom == "--settings") {
-        o.reglages = l.Valeur();
+    if (LitOptionReglages(l, nom, o.reglages))
         return true;
-    }
     if (nom == "--json") {
         l.SansValeur();
         o.json = true;
         return true;
     }
     return false;
+}
+
+// Birth data: the universal time of birth and the natal place, all three required.
+struct Naissance {
+    double ut = 0.0;
+    double lat = 0.0; // degrees, north positive
+    double lon = 0.0; // degrees, east positive
+    bool aUt = false, aLat = false, aLon = false;
+};
+
+// Takes --ut, --lat or --lon if `nom` is one of them. A prefix names the person of a
+// two-person command: "a-" reads --a-ut, --a-lat and --a-lon.
+inline bool LitOptionNaissance(LecteurOptions& l, const std::string& nom, Naissance& n, const std::string& prefixe = "")
+{
+    const std::string debut = "--" + prefixe;
+    if (nom.rfind(debut, 0) != 0)
+        return false;
+    const std::string champ = nom.substr(debut.size());
+    if (champ == "ut") {
+        n.ut = LitDateHeure(l.Valeur(), nom);
+        n.aUt = true;
+    } else if (champ == "lat") {
+        n.lat = LitCoordonneeOption(l.Valeur(), true, nom);
+        n.aLat = true;
+    } else if (champ == "lon") {
+        n.lon = LitCoordonneeOption(l.Valeur(), false, nom);
+        n.aLon = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// "--ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON" of the synopses, with the same prefix.
+inline std::string SynopsisNaissance(const std::string& prefixe = "")
+{
+    return "--" + prefixe + "ut AAAA-MM-JJTHH:MM[:SS] --" + prefixe + "lat LAT --" + prefixe + "lon LON";
+}
+
+// Refuses birth data that lacks one of its options, naming the first one missing.
+inline void VerifieNaissance(const Naissance& n, const std::string& prefixe = "")
+{
+    if (!n.aUt || !n.aLat || !n.aLon)
+        throw UsageError("option obligatoire manquante : --" + prefixe + (!n.aUt ? "ut" : !n.aLat ? "lat" : "lon"));
+}
+
+// What the natal chart commands may change of the settings, and their working date.
+// Options left unset keep the settings' values.
+struct OptionsTheme {
+    std::optional<int> maisons;             // --houses
+    std::optional<TModeLilith> lilith;      // --lilith
+    bool retroNoeuds = false;               // --retro-noeuds
+    bool retroLilith = false;               // --retro-lilith
+    std::optional<double> dateTravail;      // --working-date
+};
+
+inline constexpr const char* OptionsThemeSynopsis =
+    "[--houses placide|campanus|regiomontanus|egales|aucune] [--lilith corrigee|moyenne] [--retro-noeuds] "
+    "[--retro-lilith] [--working-date AAAA-MM-JJTHH:MM[:SS]]";
+
+// Takes one of the chart options if `nom` is one of them.
+inline bool LitOptionTheme(LecteurOptions& l, const std::string& nom, OptionsTheme& o)
+{
+    if (nom == "--working-date") {
+        o.dateTravail = LitDateHeure(l.Valeur(), nom);
+    } else if (nom == "--houses") {
+        const std::string v = l.Valeur();
+        static const char* const systemes[] = {"placide", "campanus", "regiomontanus", "egales", "aucune"};
+        for (int k = 0; k < 5; ++k)
+            if (v == systemes[k])
+                o.maisons = k;
+        if (!o.maisons)
+            throw UsageError("système de maisons inconnu « " + v +
+                             " » (placide, campanus, regiomontanus, egales ou aucune)");
+    } else if (nom == "--lilith") {
+        const std::string v = l.Valeur();
+        if (v == "corrigee")
+            o.lilith = llCorrigee;
+        else if (v == "moyenne")
+            o.lilith = llMoyenne;
+        else
+            throw UsageError("mode de Lilith inconnu « " + v + " » (corrigee ou moyenne)");
+    } else if (nom == "--retro-noeuds") {
+        l.SansValeur();
+        o.retroNoeuds = true;
+    } else if (nom == "--retro-lilith") {
+        l.SansValeur();
+        o.retroLilith = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The settings with the chart options laid over them; the retrograde marks are only ever
+// added, never taken away from settings that ask for them.
+inline void AppliqueOptionsTheme(const OptionsTheme& o, ParametresTheme& r)
+{
+    if (o.maisons)
+        r.SystemeMaisons = *o.maisons;
+    if (o.lilith)
+        r.LilithCal = *o.lilith;
+    r.RetroNoeuds = r.RetroNoeuds || o.retroNoeuds;
+    r.RetroLilith = r.RetroLilith || o.retroLilith;
 }
 
 // ---- Output ----

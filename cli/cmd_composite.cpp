@@ -8,14 +8,8 @@ namespace kelvarinth::cli {
 
 namespace {
 
-constexpr const char* kSynopsis =
-    "composite --a-ut AAAA-MM-JJTHH:MM[:SS] --a-lat LAT --a-lon LON --b-ut AAAA-MM-JJTHH:MM[:SS] "
-    "--b-lat LAT --b-lon LON [--settings FICHIER.ini] [--json]";
-
-struct Naissance {
-    double ut = 0.0, lat = 0.0, lon = 0.0;
-    bool aUt = false, aLat = false, aLon = false;
-};
+const std::string kSynopsis =
+    "composite " + SynopsisNaissance("a-") + " " + SynopsisNaissance("b-") + " [--settings FICHIER.ini] [--json]";
 
 int Composite(const std::vector<std::string>& args)
 {
@@ -23,32 +17,12 @@ int Composite(const std::vector<std::string>& args)
     OptionsCommunes communes;
     LecteurOptions l(args);
     std::string nom;
-    while (l.Suivante(nom)) {
-        if (LitOptionCommune(l, nom, communes))
-            continue;
-        const bool pourA = nom.rfind("--a-", 0) == 0, pourB = nom.rfind("--b-", 0) == 0;
-        if (!pourA && !pourB)
+    while (l.Suivante(nom))
+        if (!LitOptionCommune(l, nom, communes) && !LitOptionNaissance(l, nom, n[0], "a-") &&
+            !LitOptionNaissance(l, nom, n[1], "b-"))
             l.Inconnue();
-        Naissance& x = n[pourA ? 0 : 1];
-        const std::string champ = nom.substr(4);
-        if (champ == "ut") {
-            x.ut = LitDateHeure(l.Valeur(), nom);
-            x.aUt = true;
-        } else if (champ == "lat") {
-            x.lat = LitCoordonneeOption(l.Valeur(), true, nom);
-            x.aLat = true;
-        } else if (champ == "lon") {
-            x.lon = LitCoordonneeOption(l.Valeur(), false, nom);
-            x.aLon = true;
-        } else {
-            l.Inconnue();
-        }
-    }
-    for (int k = 0; k < 2; ++k) {
-        const std::string p = k ? "--b-" : "--a-";
-        if (!n[k].aUt || !n[k].aLat || !n[k].aLon)
-            throw UsageError("option obligatoire manquante : " + p + (!n[k].aUt ? "ut" : !n[k].aLat ? "lat" : "lon"));
-    }
+    VerifieNaissance(n[0], "a-");
+    VerifieNaissance(n[1], "b-");
 
     const TFmReg magasin = MagasinCli(communes.reglages);
     const SourceReglagesReg source(magasin);

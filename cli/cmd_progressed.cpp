@@ -8,50 +8,37 @@ namespace kelvarinth::cli {
 
 namespace {
 
-constexpr const char* kSynopsis =
-    "progressed --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--at AAAA-MM-JJTHH:MM[:SS]] "
-    "[--settings FICHIER.ini] [--json]";
+const std::string kSynopsis = "progressed " + SynopsisNaissance() +
+                              " [--at AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
 
 int Progresse(const std::vector<std::string>& args)
 {
-    double ut = 0.0, lat = 0.0, lon = 0.0;
+    Naissance n;
     std::optional<double> date;
     OptionsCommunes communes;
-    bool aUt = false, aLat = false, aLon = false;
     LecteurOptions l(args);
     std::string nom;
     while (l.Suivante(nom)) {
-        if (LitOptionCommune(l, nom, communes))
+        if (LitOptionCommune(l, nom, communes) || LitOptionNaissance(l, nom, n))
             continue;
-        if (nom == "--ut") {
-            ut = LitDateHeure(l.Valeur(), nom);
-            aUt = true;
-        } else if (nom == "--lat") {
-            lat = LitCoordonneeOption(l.Valeur(), true, nom);
-            aLat = true;
-        } else if (nom == "--lon") {
-            lon = LitCoordonneeOption(l.Valeur(), false, nom);
-            aLon = true;
-        } else if (nom == "--at") {
+        if (nom == "--at")
             date = LitDateHeure(l.Valeur(), nom);
-        } else {
+        else
             l.Inconnue();
-        }
     }
-    if (!aUt || !aLat || !aLon)
-        throw UsageError(std::string("option obligatoire manquante : ") + (!aUt ? "--ut" : !aLat ? "--lat" : "--lon"));
+    VerifieNaissance(n);
 
     const TFmReg magasin = MagasinCli(communes.reglages);
     const SourceReglagesReg source(magasin);
     ConnecterJournalTheme();
-    const PersonneTheme etre = PersonneCli(ut, lat, lon, lat, lon);
+    const PersonneTheme etre = PersonneCli(n.ut, n.lat, n.lon, n.lat, n.lon);
     const double dateTravail = date.value_or(MaintenantTU());
 
     Theme th;
     th.Reglages = LireParametresTheme(source, 9);
     th.Affichage.AspectsNatal = true;
     InitThemeProgresse(th, etre, dateTravail);
-    th.Lieu = LieuDepuisDegres(lat, lon);
+    th.Lieu = LieuDepuisDegres(n.lat, n.lon);
     CalculeThemeGraphique(th);
 
     const int age = static_cast<int>(AnneesEntieresEntre(DateHeureVersT(dateTravail), etre.SiecleNatal));
@@ -65,7 +52,7 @@ int Progresse(const std::vector<std::string>& args)
         sortie = "Thème progressé " + std::to_string(th.Annee1) + "/" + std::to_string(th.Annee2) + " (" +
                  std::to_string(age) + (std::abs(age) < 2 ? " an" : " ans") + ") : instant progressé " +
                  TexteDateTU(TVersDateHeure(th.SiecleTheme)) + "\n";
-        sortie += "Naissance " + TexteDateTU(ut) + ", " + TexteLieu(lat, lon) + "\n";
+        sortie += "Naissance " + TexteDateTU(n.ut) + ", " + TexteLieu(n.lat, n.lon) + "\n";
         sortie += TexteTheme(th, true);
     }
     return Ecrit(sortie);

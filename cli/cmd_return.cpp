@@ -8,14 +8,12 @@ namespace kelvarinth::cli {
 
 namespace {
 
-constexpr const char* kSynopsis =
-    "return solaire|lunaire --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--res-lat LAT --res-lon LON] "
-    "[--from AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
+const std::string kSynopsis = "return solaire|lunaire " + SynopsisNaissance() +
+                              " [--res-lat LAT --res-lon LON] [--from AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
 
 struct Options {
     bool solaire = true;
-    double ut = 0.0;
-    double lat = 0.0, lon = 0.0;
+    Naissance naissance;
     std::optional<double> resLat, resLon;
     std::optional<double> depuis;
     OptionsCommunes communes;
@@ -29,32 +27,20 @@ Options LitOptions(const std::vector<std::string>& args)
     o.solaire = args[0] == "solaire";
     const std::vector<std::string> reste(args.begin() + 1, args.end());
     LecteurOptions l(reste);
-    bool ut = false, lat = false, lon = false;
     std::string nom;
     while (l.Suivante(nom)) {
-        if (LitOptionCommune(l, nom, o.communes))
+        if (LitOptionCommune(l, nom, o.communes) || LitOptionNaissance(l, nom, o.naissance))
             continue;
-        if (nom == "--ut") {
-            o.ut = LitDateHeure(l.Valeur(), nom);
-            ut = true;
-        } else if (nom == "--lat") {
-            o.lat = LitCoordonneeOption(l.Valeur(), true, nom);
-            lat = true;
-        } else if (nom == "--lon") {
-            o.lon = LitCoordonneeOption(l.Valeur(), false, nom);
-            lon = true;
-        } else if (nom == "--res-lat") {
+        if (nom == "--res-lat")
             o.resLat = LitCoordonneeOption(l.Valeur(), true, nom);
-        } else if (nom == "--res-lon") {
+        else if (nom == "--res-lon")
             o.resLon = LitCoordonneeOption(l.Valeur(), false, nom);
-        } else if (nom == "--from") {
+        else if (nom == "--from")
             o.depuis = LitDateHeure(l.Valeur(), nom);
-        } else {
+        else
             l.Inconnue();
-        }
     }
-    if (!ut || !lat || !lon)
-        throw UsageError(std::string("option obligatoire manquante : ") + (!ut ? "--ut" : !lat ? "--lat" : "--lon"));
+    VerifieNaissance(o.naissance);
     if (o.resLat.has_value() != o.resLon.has_value())
         throw UsageError("--res-lat et --res-lon vont ensemble");
     return o;
@@ -67,8 +53,9 @@ int Retour(const std::vector<std::string>& args)
     const SourceReglagesReg source(magasin);
     ConnecterJournalTheme();
 
-    const double resLat = o.resLat.value_or(o.lat), resLon = o.resLon.value_or(o.lon);
-    const PersonneTheme etre = PersonneCli(o.ut, o.lat, o.lon, resLat, resLon);
+    const Naissance& n = o.naissance;
+    const double resLat = o.resLat.value_or(n.lat), resLon = o.resLon.value_or(n.lon);
+    const PersonneTheme etre = PersonneCli(n.ut, n.lat, n.lon, resLat, resLon);
     const double depuis = o.depuis.value_or(MaintenantTU());
 
     Theme th;
@@ -81,7 +68,7 @@ int Retour(const std::vector<std::string>& args)
         Theme natal;
         natal.Reglages = LireParametresTheme(source, 0);
         InitThemeNatal(natal, etre, depuis);
-        natal.Lieu = LieuDepuisDegres(o.lat, o.lon);
+        natal.Lieu = LieuDepuisDegres(n.lat, n.lon);
         CalTheme(natal);
         InitRevolutionLunaire(th, natal, depuis);
     }
@@ -99,7 +86,7 @@ int Retour(const std::vector<std::string>& args)
     } else {
         sortie = std::string("Révolution ") + genre + " " + std::to_string(th.Annee1) + "/" +
                  std::to_string(th.Annee2) + " : " + TexteDateTU(TVersDateHeure(th.SiecleTheme)) + "\n";
-        sortie += "Naissance " + TexteDateTU(o.ut) + ", " + TexteLieu(o.lat, o.lon) + "\n";
+        sortie += "Naissance " + TexteDateTU(n.ut) + ", " + TexteLieu(n.lat, n.lon) + "\n";
         sortie += "Résidence : " + TexteLieu(resLat, resLon) + "; recherche depuis le " + TexteDateTU(depuis) + "\n";
         sortie += TexteTheme(th, true);
     }
