@@ -22,30 +22,16 @@ namespace kelvarinth::cli {
 
 namespace {
 
-constexpr const char* kSynopsis =
-    "wheel --ut AAAA-MM-JJTHH:MM[:SS] --lat LAT --lon LON [--working-date AAAA-MM-JJTHH:MM[:SS]] "
-    "--out FICHIER.svg|.png|.pdf [--size 800]";
+const std::string kSynopsis = "wheel " + SynopsisNaissance() + " " + OptionsThemeSynopsis +
+                              " [--settings FICHIER.ini] --out FICHIER.svg|.png|.pdf [--size 800]";
 
 constexpr int TailleMini = 16;
 constexpr int TailleMaxi = 10000;
 
-bool LitEntier(const std::string& t, std::size_t debut, std::size_t n, int& valeur)
-{
-    if (debut + n > t.size())
-        return false;
-    valeur = 0;
-    for (std::size_t i = debut; i < debut + n; ++i) {
-        if (t[i] < '0' || t[i] > '9')
-            return false;
-        valeur = valeur * 10 + (t[i] - '0');
-    }
-    return true;
-}
-
 int LitTaille(const std::string& t)
 {
     int n = 0;
-    if (t.empty() || t.size() > 5 || !LitEntier(t, 0, t.size(), n))
+    if (t.empty() || t.size() > 5 || !LitChiffres(t, 0, t.size(), n))
         throw UsageError("taille illisible « " + t + " »");
     if (n < TailleMini || n > TailleMaxi)
         throw UsageError("taille hors limites « " + t + " » (" + std::to_string(TailleMini) + " à " +
@@ -54,9 +40,9 @@ int LitTaille(const std::string& t)
 }
 
 struct Options {
-    double ut = 0.0;
-    double latitude = 0.0, longitude = 0.0;
-    std::optional<double> travail;
+    Naissance naissance;
+    OptionsTheme theme;
+    std::optional<std::string> reglages;
     std::string sortie;
     int taille = 800;
 };
@@ -64,48 +50,23 @@ struct Options {
 Options LitOptions(const std::vector<std::string>& args)
 {
     Options o;
-    bool ut = false, lat = false, lon = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string nom = args[i];
-        std::optional<std::string> valeur;
-        if (const std::size_t egal = nom.find('='); nom.rfind("--", 0) == 0 && egal != std::string::npos) {
-            valeur = nom.substr(egal + 1);
-            nom = nom.substr(0, egal);
-        }
-        auto suivante = [&]() -> std::string {
-            if (valeur)
-                return *valeur;
-            if (i + 1 >= args.size())
-                throw UsageError("valeur manquante après " + nom);
-            return args[++i];
-        };
-        if (nom == "--ut") {
-            o.ut = LitDateHeure(suivante(), "--ut");
-            ut = true;
-        } else if (nom == "--lat") {
-            o.latitude = LitCoordonneeOption(suivante(), true, "--lat");
-            lat = true;
-        } else if (nom == "--lon") {
-            o.longitude = LitCoordonneeOption(suivante(), false, "--lon");
-            lon = true;
-        } else if (nom == "--working-date") {
-            o.travail = LitDateHeure(suivante(), "--working-date");
-        } else if (nom == "--out") {
-            o.sortie = suivante();
+    LecteurOptions l(args);
+    std::string nom;
+    while (l.Suivante(nom)) {
+        if (LitOptionNaissance(l, nom, o.naissance) || LitOptionTheme(l, nom, o.theme) ||
+            LitOptionReglages(l, nom, o.reglages))
+            continue;
+        if (nom == "--out") {
+            o.sortie = l.Valeur();
             if (o.sortie.empty())
                 throw UsageError("nom de fichier vide après --out");
         } else if (nom == "--size") {
-            o.taille = LitTaille(suivante());
+            o.taille = LitTaille(l.Valeur());
         } else {
-            throw UsageError("option inconnue « " + nom + " »");
+            l.Inconnue();
         }
     }
-    if (!ut)
-        throw UsageError("--ut manquant");
-    if (!lat)
-        throw UsageError("--lat manquant");
-    if (!lon)
-        throw UsageError("--lon manquant");
+    VerifieNaissance(o.naissance);
     if (o.sortie.empty())
         throw UsageError("--out manquant");
     try {
@@ -147,15 +108,17 @@ int Roue(const std::vector<std::string>& args)
     }
 
     try {
-        const SourceReglagesReg source;
+        const SourceReglagesReg source(MagasinCli(o.reglages));
+        const Naissance& n = o.naissance;
         Theme th;
         th.Reglages = LireParametresTheme(source, 0);
+        AppliqueOptionsTheme(o.theme, th.Reglages);
         th.Affichage = LireAffichageNatal(source);
         PersonneTheme etre;
-        etre.TpsUniversel = o.ut;
-        etre.SiecleNatal = DateHeureVersT(o.ut);
-        InitThemeNatal(th, etre, o.travail.value_or(MaintenantTU()));
-        th.Lieu = LieuDepuisDegres(o.latitude, o.longitude);
+        etre.TpsUniversel = n.ut;
+        etre.SiecleNatal = DateHeureVersT(n.ut);
+        InitThemeNatal(th, etre, o.theme.dateTravail.value_or(MaintenantTU()));
+        th.Lieu = LieuDepuisDegres(n.lat, n.lon);
         CalculeThemeGraphique(th);
         EnregistrerRoue(th, QString::fromStdString(o.sortie), o.taille);
     } catch (const std::exception& e) {
