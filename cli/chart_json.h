@@ -215,6 +215,11 @@ inline std::string SynopsisNaissance(const std::string& prefixe = "")
     return "--" + prefixe + "ut AAAA-MM-JJTHH:MM[:SS] --" + prefixe + "lat LAT --" + prefixe + "lon LON";
 }
 
+// Help lines on the birth options, for the commands that take them without a prefix.
+inline constexpr const char* AideNaissance =
+    "  --lat, --lon : degrés décimaux (nord et est positifs) ou 48N52, 2E20, 73W59\n"
+    "  --ut : temps universel, secondes facultatives\n";
+
 // Refuses birth data that lacks one of its options, naming the first one missing.
 inline void VerifieNaissance(const Naissance& n, const std::string& prefixe = "")
 {

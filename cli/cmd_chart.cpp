@@ -68,11 +68,7 @@ int Chart(const std::vector<std::string>& args)
     return Ecrit(s + TexteTheme(th, true));
 }
 
-constexpr const char* kAide =
-    "  --lat, --lon : degrés décimaux (nord et est positifs) ou 48N52, 2E20, 73W59\n"
-    "  --ut : temps universel, secondes facultatives\n";
-
-const Register enregistrement("chart", kSynopsis, Chart, kAide);
+const Register enregistrement("chart", kSynopsis, Chart, AideNaissance);
 
 } // namespace
 

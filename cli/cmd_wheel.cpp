@@ -127,7 +127,12 @@ int Roue(const std::vector<std::string>& args)
     return 0;
 }
 
-const Register kWheel("wheel", kSynopsis, Roue);
+const std::string kAide = std::string(AideNaissance) +
+                          "  --working-date : date des anneaux mobiles (par défaut maintenant)\n"
+                          "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n"
+                          "  --size : côté de l'image, de 16 à 10000\n";
+
+const Register kWheel("wheel", kSynopsis, Roue, kAide);
 
 } // namespace
 
