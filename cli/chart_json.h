@@ -230,11 +230,11 @@ inline void VerifieNaissance(const Naissance& n, const std::string& prefixe = ""
 // What the natal chart commands may change of the settings, and their working date.
 // Options left unset keep the settings' values.
 struct OptionsTheme {
-    std::optional<int> maisons;             // --houses
-    std::optional<TModeLilith> lilith;      // --lilith
-    bool retroNoeuds = false;               // --retro-noeuds
-    bool retroLilith = false;               // --retro-lilith
-    std::optional<double> dateTravail;      // --working-date
+    std::optional<int> maisons;        // --houses
+    std::optional<TModeLilith> lilith; // --lilith
+    bool retroNoeuds = false;          // --retro-noeuds
+    bool retroLilith = false;          // --retro-lilith
+    std::optional<double> dateTravail; // --working-date
 };
 
 inline constexpr const char* OptionsThemeSynopsis =

@@ -20,8 +20,8 @@ namespace kelvarinth::cli {
 
 namespace {
 
-const std::string kSynopsis = "chart " + SynopsisNaissance() + " " + OptionsThemeSynopsis +
-                              " [--settings FICHIER.ini] [--json]";
+const std::string kSynopsis =
+    "chart " + SynopsisNaissance() + " " + OptionsThemeSynopsis + " [--settings FICHIER.ini] [--json]";
 
 struct Options {
     Naissance naissance;

@@ -8,8 +8,8 @@ namespace kelvarinth::cli {
 
 namespace {
 
-const std::string kSynopsis = "progressed " + SynopsisNaissance() +
-                              " [--at AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
+const std::string kSynopsis =
+    "progressed " + SynopsisNaissance() + " [--at AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
 
 int Progresse(const std::vector<std::string>& args)
 {

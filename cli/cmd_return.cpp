@@ -8,8 +8,9 @@ namespace kelvarinth::cli {
 
 namespace {
 
-const std::string kSynopsis = "return solaire|lunaire " + SynopsisNaissance() +
-                              " [--res-lat LAT --res-lon LON] [--from AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
+const std::string kSynopsis =
+    "return solaire|lunaire " + SynopsisNaissance() +
+    " [--res-lat LAT --res-lon LON] [--from AAAA-MM-JJTHH:MM[:SS]] [--settings FICHIER.ini] [--json]";
 
 struct Options {
     bool solaire = true;
