@@ -881,22 +881,17 @@ void TFmPrincipale::MenuFenetreAffiche()
 
 void TFmPrincipale::MosaiqueVerticale()
 {
-    QList<QMdiSubWindow*> fenetres;
-    for (QMdiSubWindow* s : mdi_->subWindowList())
-        if (!s->isMinimized() && s->isVisible())
-            fenetres << s;
-    if (fenetres.isEmpty())
-        return;
-    const QRect zone = mdi_->viewport()->rect();
-    const int largeur = zone.width() / int(fenetres.size());
-    for (int i = 0; i < fenetres.size(); ++i) {
-        fenetres[i]->showNormal();
-        fenetres[i]->setGeometry(i * largeur, 0, largeur, zone.height());
-    }
+    Mosaique(Qt::Vertical);
 }
 
 void TFmPrincipale::MosaiqueHorizontale()
 {
+    Mosaique(Qt::Horizontal);
+}
+
+void TFmPrincipale::Mosaique(Qt::Orientation sens)
+{
+    // Vertical: side by side, each as high as the area; horizontal: one above the other.
     QList<QMdiSubWindow*> fenetres;
     for (QMdiSubWindow* s : mdi_->subWindowList())
         if (!s->isMinimized() && s->isVisible())
@@ -904,10 +899,13 @@ void TFmPrincipale::MosaiqueHorizontale()
     if (fenetres.isEmpty())
         return;
     const QRect zone = mdi_->viewport()->rect();
-    const int hauteur = zone.height() / int(fenetres.size());
-    for (int i = 0; i < fenetres.size(); ++i) {
+    const int n = int(fenetres.size());
+    for (int i = 0; i < n; ++i) {
         fenetres[i]->showNormal();
-        fenetres[i]->setGeometry(0, i * hauteur, zone.width(), hauteur);
+        if (sens == Qt::Vertical)
+            fenetres[i]->setGeometry(i * (zone.width() / n), 0, zone.width() / n, zone.height());
+        else
+            fenetres[i]->setGeometry(0, i * (zone.height() / n), zone.width(), zone.height() / n);
     }
 }
 

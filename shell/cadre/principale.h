@@ -225,6 +225,7 @@ private:
     void MenuFenetreAffiche();
     void MosaiqueVerticale();
     void MosaiqueHorizontale();
+    void Mosaique(Qt::Orientation sens);
     void ToutReduire();
 
     void MniAfficherMessagesClick();
