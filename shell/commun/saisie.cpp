@@ -5,6 +5,7 @@
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
 #include "data/records.h"
+#include "settings/messages.h"
 
 #include <QSqlQuery>
 #include <QStyle>
@@ -94,6 +95,22 @@ double DegresDecimaux(const QString& chiffres, bool positif)
 bool EtreExisteDeja(TMdAstro& md, const Etre& e)
 {
     return TableEtres(md).AutreAvecMemesCoordonnees(e);
+}
+
+bool PosterEtre(TMdAstro& md, Etre& e, bool modification, bool refuserDoublon)
+{
+    try {
+        if (refuserDoublon && EtreExisteDeja(md, e)) {
+            MessageJournal(MessageCleDupliquee(Curseur::TbEtre), TypeMessage::Avertissement, BoutonsMessage::Ok);
+            return false;
+        }
+        return modification ? md.ModifieEtre(e) : md.AjouteEtre(e);
+    } catch (const ErreurBase& err) {
+        MessageJournal(err.texte(), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    } catch (const std::exception& err) {
+        MessageJournal(QString::fromUtf8(err.what()), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    }
+    return false;
 }
 
 void MarquerChamp(QWidget* w, bool invalide, const QString& raison)

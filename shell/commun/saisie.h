@@ -39,6 +39,9 @@ double DegresDecimaux(const QString& chiffres, bool positif);
 // True when another person has the same first name, surname, pseudonym, sex and
 // universal time: the same person typed twice.
 bool EtreExisteDeja(TMdAstro& md, const Etre& e);
+// Stores a person, added or changed; `refuserDoublon`: the same person typed twice is
+// refused. Every refusal is shown (and logged); false when nothing was stored.
+bool PosterEtre(TMdAstro& md, Etre& e, bool modification, bool refuserDoublon);
 
 // Marks a field as holding a value that cannot be posted (red frame, the reason as its
 // tool tip) or clears both.

@@ -718,22 +718,8 @@ bool TFmEtre::BtnValiderClick()
         fiche_->EdTpsUniversel()->setFocus();
         return false;
     }
-    bool ok = false;
-    try {
-        if (EtreExisteDeja(md_, e)) {
-            MessageJournal(MessageCleDupliquee(Curseur::TbEtre), TypeMessage::Avertissement, BoutonsMessage::Ok);
-            return false;
-        }
-        ok = etat_ == Etat::Insertion ? md_.AjouteEtre(e) : md_.ModifieEtre(e);
-    } catch (const ErreurBase& err) {
-        MessageJournal(err.texte(), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    } catch (const std::exception& err) {
-        MessageJournal(QString::fromUtf8(err.what()), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    }
-    if (!ok)
-        return false;  // duplicate: the message was shown, the card stays in edit mode
+    if (!PosterEtre(md_, e, etat_ != Etat::Insertion, true))
+        return false;  // refused: the message was shown, the card stays in edit mode
     etat_ = Etat::Parcours;
     Rafraichir(e.IdEtre);
     return true;

@@ -133,22 +133,8 @@ bool TFmEtreNvo::BtnValiderClick()
     Etre e = fiche_->Lire();
     if (!AvantPoste(e))
         return false;
-    if (!modification_ && EtreExisteDeja(md_, e)) {
-        MessageJournal(MessageCleDupliquee(Curseur::TbEtre), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    }
-    bool ok = false;
-    try {
-        ok = modification_ ? md_.ModifieEtre(e) : md_.AjouteEtre(e);
-    } catch (const ErreurBase& err) {
-        MessageJournal(err.texte(), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    } catch (const std::exception& err) {
-        MessageJournal(QString::fromUtf8(err.what()), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    }
-    if (!ok)
-        return false;  // abandoned (duplicate): the window stays open on the record
+    if (!PosterEtre(md_, e, modification_, !modification_))
+        return false;  // refused: the window stays open on the record
     idPoste_ = e.IdEtre;
     const TFmReg reg;
     reg.Ecrire(reg::IdEtre, idPoste_);
