@@ -1,6 +1,6 @@
 // The atlas converter: the ISO → GNS country table, degrees cut to the second, and a
 // small town list carried through the converter and the program's own GNS update.
-#include "testenv.h"
+#include "bacasablebases.h"
 
 #include "conversion.h"
 #include "data/gnsbase.h"
@@ -131,7 +131,7 @@ private slots:
     // A town list through the converter and the GNS update, as the set-up builds the atlas.
     void chaineComplete()
     {
-        Environnement env;
+        BacASableBases env;
         struct V { const char* nom; const char* lat; const char* lng; const char* pays; const char* admin1; };
         const V villes[] = {
             {"Paris", "48.85341", "2.3488", "FR", "11"},
@@ -157,12 +157,12 @@ private slots:
         for (const V& v : villes)
             json.append(QJsonObject{{"name", QString::fromUtf8(v.nom)}, {"lat", v.lat}, {"lng", v.lng},
                                     {"country", v.pays}, {"admin1", v.admin1}, {"admin2", ""}});
-        const QString entree = env.tmp.filePath("cities.json");
+        const QString entree = env.dossier.filePath("cities.json");
         QFile f(entree);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QJsonDocument(json).toJson());
         f.close();
-        const QString sources = env.tmp.filePath("sources");
+        const QString sources = env.dossier.filePath("sources");
         const TableIsoFips table = TableIsoFips::Lit(QStringLiteral(ISO_FIPS_TSV));
         const BilanConversion b = Convertit(entree, table, sources);
         QCOMPARE(b.villes, 18);
@@ -183,7 +183,7 @@ private slots:
             codes << p.code;
         QCOMPARE(codes, (QStringList{"AU", "BR", "FI", "FR", "GR", "GZ", "JN", "NL", "PL", "PO", "SV", "SZ", "US", "VM", "WE"}));
 
-        const QString base = env.tmp.filePath("atlas.db");
+        const QString base = env.dossier.filePath("atlas.db");
         CreeBaseGns(base, pays);
         QSqlDatabase db = OuvreConnexionGns(base, "chaine");
         {

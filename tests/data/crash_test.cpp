@@ -1,6 +1,6 @@
 // A writer killed in the middle of a transaction, and a template copy killed half-way:
 // the next start finds every committed record and a usable database.
-#include "testenv.h"
+#include "bacasablebases.h"
 
 #include "data/mdastro.h"
 
@@ -16,7 +16,6 @@ using namespace kelvarinth::test;
 class TestArretBrutal : public QObject {
     Q_OBJECT
 
-    BoitesEnregistrees boites_;
 
     // Starts the writer and waits for the line that says it is where it must be killed.
     static bool AttendLigne(QProcess& p, const QByteArray& ligne, QByteArray& lu)
@@ -37,19 +36,13 @@ class TestArretBrutal : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InstallerMessagerie(&boites_);
-    }
-    void cleanupTestCase() { InstallerMessagerie(nullptr); }
-
     void ecrivainTue()
     {
-        Environnement env;
+        BacASableBases env;
         CreeBaseAstro(env.Modele());
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(QStringLiteral(DATA_WRITER), {QStringLiteral("ecrit"), env.documents, env.programme, env.ini, env.journal,
+        p.start(QStringLiteral(DATA_WRITER), {QStringLiteral("ecrit"), env.documents, env.programme, env.fichier, env.journal,
                                               QStringLiteral("25")});
         QByteArray lu;
         const bool atteint = AttendLigne(p, "EN COURS\n", lu);
@@ -58,7 +51,7 @@ private slots:
         QVERIFY2(atteint, lu.constData());
         QVERIFY(lu.contains("VALIDE 25\n"));
         // The transaction has changed the file: its journal holds the old pages.
-        const QString journalSqlite = env.BaseDefaut() + QStringLiteral("-journal");
+        const QString journalSqlite = env.Base() + QStringLiteral("-journal");
         QVERIFY(QFileInfo(journalSqlite).size() > 0);
         Tue(p);
         QCOMPARE(p.exitStatus(), QProcess::CrashExit);
@@ -86,7 +79,7 @@ private slots:
 
     void copieTuee()
     {
-        Environnement env;
+        BacASableBases env;
         CreeBaseAstro(env.Modele());
         {
             const QString nom = QStringLiteral("remplissage");
@@ -102,14 +95,14 @@ private slots:
             QSqlDatabase::removeDatabase(nom);
         }
         QProcess p;
-        p.start(QStringLiteral(DATA_WRITER), {QStringLiteral("copie"), env.documents, env.programme, env.ini, env.journal});
+        p.start(QStringLiteral(DATA_WRITER), {QStringLiteral("copie"), env.documents, env.programme, env.fichier, env.journal});
         QByteArray lu;
         const bool atteint = AttendLigne(p, "COPIE\n", lu);
         Tue(p);
         QVERIFY2(atteint, lu.constData());
         // Half a file under the temporary name, nothing under the database's name.
-        QVERIFY(!QFileInfo::exists(env.BaseDefaut()));
-        const qint64 partiel = QFileInfo(env.BaseDefaut() + QStringLiteral(".copie")).size();
+        QVERIFY(!QFileInfo::exists(env.Base()));
+        const qint64 partiel = QFileInfo(env.Base() + QStringLiteral(".copie")).size();
         QVERIFY(partiel > 0 && partiel < QFileInfo(env.Modele()).size());
 
         TMdAstro md(TMdAstro::Chemins{env.documents, env.programme});
@@ -118,7 +111,7 @@ private slots:
         QSqlQuery q(md.Base());
         QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM L_Elem")) && q.next());
         QCOMPARE(q.value(0).toInt(), 3000);
-        QVERIFY(!QFileInfo::exists(env.BaseDefaut() + QStringLiteral(".copie")));
+        QVERIFY(!QFileInfo::exists(env.Base() + QStringLiteral(".copie")));
     }
 };
 

@@ -1,6 +1,6 @@
 // The GNS place database: the file reader, the name rules, the start-up of TMdGns with
 // its template and deliveries, and the update country by country.
-#include "testenv.h"
+#include "bacasablebases.h"
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
@@ -92,36 +92,23 @@ QStringList Noms(const QSqlDatabase& db, const QString& code)
     return r;
 }
 
-// The user answers the questions in turn (yes when the list runs out).
-struct Reponses : Messagerie {
-    QList<ReponseMessage> reponses;
-    QStringList vues;
-    ReponseMessage Afficher(const QString& texte, TypeMessage, BoutonsMessage boutons, int) override
-    {
-        vues << texte;
-        if (boutons == BoutonsMessage::Ok)
-            return ReponseMessage::Ok;
-        return reponses.isEmpty() ? ReponseMessage::Oui : reponses.takeFirst();
-    }
-};
-
 
 } // namespace
 
 class TestGns : public QObject {
     Q_OBJECT
 
-    BoitesEnregistrees boites_;
+    MessagerieEnregistreuse boites_;
 
     // A GNS database with countries AA..EE, each holding one old place, and a source folder.
     struct Atlas {
-        Environnement env;
+        BacASableBases env;
         QString base, sources;
         QSqlDatabase db;
         explicit Atlas(const char* nomConnexion)
         {
-            base = env.tmp.filePath(QStringLiteral("atlas.db"));
-            sources = env.tmp.filePath(QStringLiteral("ImportGNS"));
+            base = env.dossier.filePath(QStringLiteral("atlas.db"));
+            sources = env.dossier.filePath(QStringLiteral("ImportGNS"));
             QDir().mkpath(sources);
             CreeBaseGns(base, {{"AA", "Aaa"}, {"BB", "Bbb"}, {"CC", "Ccc"}, {"DD", "Ddd"}, {"EE", "Eee"}});
             db = OuvreConnexionGns(base, QString::fromLatin1(nomConnexion));
@@ -163,7 +150,7 @@ class TestGns : public QObject {
     };
 
     // Folders of a program start: the template in <programme>/BdTmpG02.
-    static QString DossierModele(const Environnement& env)
+    static QString DossierModele(const BacASableBases& env)
     {
         return env.programme + QStringLiteral("/") + QString::fromLatin1(NomDossierBaseGnsInitiale);
     }
@@ -171,7 +158,7 @@ class TestGns : public QObject {
 private slots:
     void initTestCase() { InstallerMessagerie(&boites_); }
     void cleanupTestCase() { InstallerMessagerie(nullptr); }
-    void init() { boites_.boites.clear(); }
+    void init() { boites_.vus.clear(); }
 
     // ---- Reader ------------------------------------------------------------------
 
@@ -353,8 +340,8 @@ private slots:
     // the program's path holds; the database opens with its countries.
     void premierDemarrage()
     {
-        Environnement env;
-        const QString programme = env.tmp.filePath(QStringLiteral("Version 3/programme"));
+        BacASableBases env;
+        const QString programme = env.dossier.filePath(QStringLiteral("Version 3/programme"));
         const QString modele = programme + QStringLiteral("/BdTmpG02");
         QDir().mkpath(modele);
         CreeBaseGns(modele + QStringLiteral("/Kelvarinth3GNS.db"), {{"FR", "France"}, {"US", "United States"}});
@@ -390,21 +377,21 @@ private slots:
 
     void dossierAbsent()
     {
-        Environnement env;
-        const QString ailleurs = env.tmp.filePath(QStringLiteral("nulle part"));
+        BacASableBases env;
+        const QString ailleurs = env.dossier.filePath(QStringLiteral("nulle part"));
         TFmReg().EcrireChaine(reg::CleRacine, reg::PathBasePersoGNS, ailleurs);
         TMdGns gns({env.documents, env.programme});
         RaisonArret().clear();
         QVERIFY_THROWS_EXCEPTION(ErreurBase, gns.DataModuleCreate());
         QCOMPARE(RaisonArret(), QStringLiteral("Répertoire de base de données GNS introuvable"));
-        QVERIFY(boites_.Contient(TypeMessage::Erreur, QStringLiteral("Le dossier \"") + ailleurs
+        QVERIFY(env.messagerie.Contient(TypeMessage::Erreur, QStringLiteral("Le dossier \"") + ailleurs
                                      + QStringLiteral("\" de la base de données des lieux GNS est introuvable!")));
     }
 
     // The version message names the GNS folder, never the person database's.
     void version()
     {
-        Environnement env;
+        BacASableBases env;
         const QString modele = DossierModele(env);
         QDir().mkpath(modele);
         const QString fichier = modele + QStringLiteral("/Kelvarinth3GNS.db");
@@ -436,7 +423,7 @@ private slots:
     // the program's folder, and is installed once.
     void livraison()
     {
-        Environnement env;
+        BacASableBases env;
         const QString modele = DossierModele(env);
         QDir().mkpath(modele);
         CreeBaseGns(modele + QStringLiteral("/Kelvarinth3GNS.db"), {{"FR", "France"}});
@@ -495,8 +482,8 @@ private slots:
     // a failed copy leaves it as it was and no temporary file behind.
     void copieSurPlace()
     {
-        Environnement env;
-        const QString dossier = env.tmp.filePath(QStringLiteral("copie"));
+        BacASableBases env;
+        const QString dossier = env.dossier.filePath(QStringLiteral("copie"));
         QDir().mkpath(dossier);
         auto ecrit = [](const QString& f, const QByteArray& contenu) {
             QFile fichier(f);
@@ -507,13 +494,13 @@ private slots:
             QFile fichier(f);
             return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
         };
-        const QString source = env.tmp.filePath(QStringLiteral("source.db"));
+        const QString source = env.dossier.filePath(QStringLiteral("source.db"));
         const QString destination = dossier + QStringLiteral("/Kelvarinth3GNS.db");
         ecrit(source, QByteArray(200000, 'n'));
         ecrit(destination, "ancien");
         CopieFichierSur(source, destination);
         QCOMPARE(lit(destination), QByteArray(200000, 'n'));
-        const QString absent = env.tmp.filePath(QStringLiteral("absent.db"));
+        const QString absent = env.dossier.filePath(QStringLiteral("absent.db"));
         QVERIFY_THROWS_EXCEPTION(ErreurBase, CopieFichierSur(absent, destination));
         QCOMPARE(lit(destination), QByteArray(200000, 'n'));
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"Kelvarinth3GNS.db"});
@@ -524,7 +511,7 @@ private slots:
     // logged, never silently dropped.
     void livraisonRegleDesNoms()
     {
-        Environnement env;
+        BacASableBases env;
         const QString modele = DossierModele(env);
         QDir().mkpath(modele);
         CreeBaseGns(modele + QStringLiteral("/Kelvarinth3GNS.db"), {{"BB", "Bbb"}});
@@ -732,7 +719,7 @@ private slots:
         a.Fichier("BB", 5000);
         a.Fichier("CC", 50);
         QProcess p;
-        p.start(QStringLiteral(GNS_MAJ_ENFANT), {a.base, a.sources, a.env.ini, a.env.journal, QStringLiteral("BB")});
+        p.start(QStringLiteral(GNS_MAJ_ENFANT), {a.base, a.sources, a.env.fichier, a.env.journal, QStringLiteral("BB")});
         QByteArray lu;
         for (int i = 0; i < 1200 && !lu.contains("EN COURS\n"); ++i) {
             if (p.state() == QProcess::NotRunning)
@@ -779,17 +766,19 @@ private slots:
         QFETCH(QStringList, lieux);
         QFETCH(int, ignorees);
         QFETCH(QString, vu);
-        Environnement env;
+        BacASableBases env;
         CreeBaseAstro(env.Modele());
-        Reponses r;
+        // The user answers the questions in turn (yes when the list runs out).
+        MessagerieEnregistreuse r;
+        r.reponseQuestion = ReponseMessage::Oui;
         for (int x : reponses)
-            r.reponses << (x ? ReponseMessage::Oui : ReponseMessage::Non);
+            r.reponsesSuivantes << (x ? ReponseMessage::Oui : ReponseMessage::Non);
         InstallerMessagerie(&r);
         {
             TMdAstro md({env.documents, env.programme});
             md.MdAstroCreate();
             QSqlQuery(md.Base()).exec("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')");
-            const QString chemin = env.tmp.filePath("fr.txt");
+            const QString chemin = env.dossier.filePath("fr.txt");
             Ecrit(chemin, fichier);
             TImportLieuGns imp(md);
             QList<bool> etats;
@@ -809,9 +798,9 @@ private slots:
                                                                q.value(2).toBool() ? "N" : "S", q.value(3).toString(),
                                                                q.value(4).toBool() ? "E" : "O");
             QCOMPARE(stockes, lieux);
-            QVERIFY2(r.vues.join('|').contains(vu), qPrintable(r.vues.join('|')));
+            QVERIFY2(r.Textes().join('|').contains(vu), qPrintable(r.Textes().join('|')));
             // The second error was not shown once the user said no.
-            QVERIFY(r.vues.filter(QStringLiteral("Afficher les prochaines erreurs")).size() <= 1);
+            QVERIFY(r.Textes().filter(QStringLiteral("Afficher les prochaines erreurs")).size() <= 1);
         }
         InstallerMessagerie(&boites_);
     }

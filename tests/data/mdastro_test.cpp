@@ -1,6 +1,6 @@
 // TMdAstro: start-up and its failures, template copy, constraint messages, person
 // numbers, defaults, dates, events, work tables.
-#include "testenv.h"
+#include "bacasablebases.h"
 
 #include "data/dateformats.h"
 #include "data/fieldtypes.h"
@@ -128,8 +128,7 @@ QStringList Sauvegardes(const QString& dossier)
 class TestMdAstro : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Environnement> env_;
-    BoitesEnregistrees boites_;
+    std::unique_ptr<BacASableBases> env_;
 
     std::unique_ptr<TMdAstro> Module()
     {
@@ -149,15 +148,13 @@ private slots:
         qputenv("TZ", "Asia/Tokyo");
         tzset();
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        InstallerMessagerie(&boites_);
     }
-    void cleanupTestCase() { InstallerMessagerie(nullptr); }
 
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         CreeBaseAstro(env_->Modele());
-        boites_.boites.clear();
+        env_->messagerie.vus.clear();
         RaisonArret().clear();
         DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
     }
@@ -174,9 +171,9 @@ private slots:
         QVERIFY(md->TablesOuvertes());
         for (const char* d : {"", "/BDD", "/BDD/BDAST13", "/BDD/BDGNS02", "/ImportGNS", "/Coordonnees", "/Heures", "/Lieux", "/Traduction"})
             QVERIFY2(QFileInfo(env_->documents + QString::fromLatin1(d)).isDir(), d);
-        QCOMPARE(md->FichierBase(), env_->BaseDefaut());
-        QVERIFY(QFileInfo::exists(env_->BaseDefaut()));
-        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
+        QCOMPARE(md->FichierBase(), env_->Base());
+        QVERIFY(QFileInfo::exists(env_->Base()));
+        QVERIFY(!QFileInfo::exists(env_->Base() + QStringLiteral(".copie")));
         QCOMPARE(Compte(*md, QStringLiteral("TranRes")), 0);
         QCOMPARE(Compte(*md, QStringLiteral("RevoDef")), 0);
         QCOMPARE(Compte(*md, QStringLiteral("Etre")), 0);
@@ -189,7 +186,7 @@ private slots:
         QCOMPARE(r.LireChaine("", reg::ImpExpLieux, QString()), env_->documents + QStringLiteral("/Lieux"));
         QCOMPARE(r.LireChaine("", reg::ImpTrad, QString()), env_->documents + QStringLiteral("/Traduction"));
         QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.TablesExistes] Création de la base Kelvarinth, copie du fichier: ")));
-        QVERIFY(boites_.boites.isEmpty());
+        QVERIFY(env_->messagerie.vus.isEmpty());
     }
 
     void valeursExistantesGardees()
@@ -201,7 +198,7 @@ private slots:
         // Readers fall back to the user's documents folder; writers need a real folder.
         r.SupprimerValeur("", reg::ImpExpHeure);
         QCOMPARE(md->LitDossierEchange(reg::ImpExpHeure), QFileInfo(env_->documents).absolutePath());
-        QVERIFY(!md->EcritDossierEchange(reg::ImpExpHeure, env_->tmp.filePath(QStringLiteral("absent"))));
+        QVERIFY(!md->EcritDossierEchange(reg::ImpExpHeure, env_->dossier.filePath(QStringLiteral("absent"))));
         QVERIFY(!r.ValeurExiste("", reg::ImpExpHeure));
         QVERIFY(md->EcritDossierEchange(reg::ImpExpHeure, env_->programme));
         QCOMPARE(md->LitDossierEchange(reg::ImpExpHeure), env_->programme);
@@ -240,11 +237,11 @@ private slots:
             QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonCreationBase));
             QVERIFY(!md->TablesOuvertes());
         }
-        QVERIFY(!QFileInfo::exists(env_->BaseDefaut()));
-        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
-        QVERIFY(boites_.Contient(TypeMessage::Erreur, QStringLiteral("[TMdAstro.TablesExistes] Erreur: copie interrompue")));
+        QVERIFY(!QFileInfo::exists(env_->Base()));
+        QVERIFY(!QFileInfo::exists(env_->Base() + QStringLiteral(".copie")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Erreur, QStringLiteral("[TMdAstro.TablesExistes] Erreur: copie interrompue")));
         // A stale temporary file from a killed copy is not taken for a database.
-        QFile vieux(env_->BaseDefaut() + QStringLiteral(".copie"));
+        QFile vieux(env_->Base() + QStringLiteral(".copie"));
         QVERIFY(vieux.open(QIODevice::WriteOnly));
         vieux.write("SQLite format 3");
         vieux.close();
@@ -252,7 +249,7 @@ private slots:
         auto md = Demarre();
         QVERIFY(RaisonArret().isEmpty());
         QCOMPARE(Compte(*md, QStringLiteral("L_Elem")), 3000);
-        QVERIFY(!QFileInfo::exists(env_->BaseDefaut() + QStringLiteral(".copie")));
+        QVERIFY(!QFileInfo::exists(env_->Base() + QStringLiteral(".copie")));
     }
 
     void echecsDemarrage_data()
@@ -288,8 +285,8 @@ private slots:
         QFETCH(QString, cas);
         QFETCH(QString, raison);
         QFETCH(QString, message);
-        const QString base = env_->BaseDefaut();
-        QDir().mkpath(env_->DossierBaseDefaut());
+        const QString base = env_->Base();
+        QDir().mkpath(env_->DossierBase());
         const TFmReg r;
         if (cas == QStringLiteral("v12")) {
             QFile::copy(env_->Modele(), base);
@@ -325,9 +322,9 @@ private slots:
         } else if (cas == QStringLiteral("court")) {
             r.EcrireChaine("", reg::PathBasePerso, QStringLiteral("C:\\"));
         } else if (cas == QStringLiteral("introuvable")) {
-            r.EcrireChaine("", reg::PathBasePerso, env_->tmp.filePath(QStringLiteral("nulle/part")));
+            r.EcrireChaine("", reg::PathBasePerso, env_->dossier.filePath(QStringLiteral("nulle/part")));
         } else if (cas == QStringLiteral("sousfichier")) {
-            const QString bloc = env_->tmp.filePath(QStringLiteral("bloc"));
+            const QString bloc = env_->dossier.filePath(QStringLiteral("bloc"));
             QFile f(bloc);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.close();
@@ -335,7 +332,7 @@ private slots:
         } else if (cas == QStringLiteral("lectureseule") || cas == QStringLiteral("baselectureseule")) {
             if (::geteuid() == 0)
                 QSKIP("file permissions do not bind the super-user");
-            const QString dossier = env_->tmp.filePath(QStringLiteral("protege"));
+            const QString dossier = env_->dossier.filePath(QStringLiteral("protege"));
             QDir().mkpath(dossier);
             if (cas == QStringLiteral("baselectureseule")) {
                 const QString fichier = dossier + QStringLiteral("/") + QString::fromLatin1(NomFichierBase);
@@ -346,7 +343,7 @@ private slots:
             }
             r.EcrireChaine("", reg::PathBasePerso, dossier);
         } else if (cas == QStringLiteral("vide")) {
-            const QString vide = env_->tmp.filePath(QStringLiteral("vide"));
+            const QString vide = env_->dossier.filePath(QStringLiteral("vide"));
             QDir().mkpath(vide);
             r.EcrireChaine("", reg::PathBasePerso, vide);
             QFile::remove(env_->Modele());
@@ -371,11 +368,11 @@ private slots:
             // Logged; the start-up code shows the box.
             QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.OuvreTables] Erreur:  La version de la base de données est incompatible")));
         } else {
-            QVERIFY2(boites_.Contient(TypeMessage::Erreur, message), qPrintable(boites_.boites.isEmpty() ? QString() : boites_.boites.last().second));
+            QVERIFY2(env_->messagerie.Contient(TypeMessage::Erreur, message), qPrintable(env_->messagerie.vus.isEmpty() ? QString() : env_->messagerie.vus.last().texte));
         }
         if (raison == QLatin1String(RaisonRepertoireNonInscriptible)) {
-            QVERIFY(!boites_.Contient(TypeMessage::Erreur, QStringLiteral("installer à nouveau")));
-            QVERIFY(!boites_.Contient(TypeMessage::Erreur, QStringLiteral("introuvable")));
+            QVERIFY(!env_->messagerie.Contient(TypeMessage::Erreur, QStringLiteral("installer à nouveau")));
+            QVERIFY(!env_->messagerie.Contient(TypeMessage::Erreur, QStringLiteral("introuvable")));
         }
         // Nothing was put in place of the user's file.
         if (cas == QStringLiteral("texte")) {
@@ -410,12 +407,12 @@ private slots:
             Execute(q);
         };
         QVERIFY(md->Poste(c, ecriture));
-        QVERIFY(boites_.boites.isEmpty());
+        QVERIFY(env_->messagerie.vus.isEmpty());
         // The duplicate: the table's warning, the post abandoned, nothing raised.
         QVERIFY(!md->Poste(c, ecriture));
-        QCOMPARE(boites_.boites.size(), 1);
-        QCOMPARE(boites_.boites.first().first, TypeMessage::Avertissement);
-        QCOMPARE(boites_.boites.first().second, MessageCleDupliquee(c));
+        QCOMPARE(env_->messagerie.vus.size(), 1);
+        QCOMPARE(env_->messagerie.vus.first().type, TypeMessage::Avertissement);
+        QCOMPARE(env_->messagerie.vus.first().texte, MessageCleDupliquee(c));
         // Messages off (bulk imports): the error reaches the caller for counting.
         md->DesactiveMessages();
         try {
@@ -424,7 +421,7 @@ private slots:
         } catch (const ErreurBase& e) {
             QCOMPARE(e.nature(), NatureErreurBase::ViolationCle);
         }
-        QCOMPARE(boites_.boites.size(), 1);
+        QCOMPARE(env_->messagerie.vus.size(), 1);
         md->ActiveMessages();
         // Other errors are raised whatever the switch says.
         QVERIFY_THROWS_EXCEPTION(ErreurBase, md->Poste(c, [&] {
@@ -442,7 +439,7 @@ private slots:
         QVERIFY(g.IdGroupe > 0);
         Groupe bis{0, QStringLiteral("Amis   ")};
         QVERIFY(!md->AjouteGroupe(bis));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Cette classification est déjà présente dans le fichier!")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("Cette classification est déjà présente dans le fichier!")));
 
         Lieu l = md->NouveauLieu();
         QVERIFY(l.LatNord && l.LongEst);
@@ -454,12 +451,12 @@ private slots:
         Lieu l2 = l;
         l2.Nom = QStringLiteral("saint-étienne");
         QVERIFY(!md->AjouteLieu(l2));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Ce lieu est déjà présent dans le fichier!")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("Ce lieu est déjà présent dans le fichier!")));
 
         PeriodeZone p{QStringLiteral("FR"), DateHeure(QDate(1950, 4, 2), QTime(1, 0)), DateHeure(QDate(1950, 10, 1), QTime(0, 0)), -1.0, {}};
         QVERIFY(md->AjoutePeriodeZone(p));
         QVERIFY(!md->AjoutePeriodeZone(p));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
     }
 
     void classificationUtilisee()
@@ -471,7 +468,7 @@ private slots:
         e.IdGroupe = g.IdGroupe;
         QVERIFY(md->AjouteEtre(e));
         QVERIFY(!md->SupprimeGroupe(g.IdGroupe));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement,
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement,
                                  QStringLiteral("Cette classification ne peut pas être supprimée tant qu'elle est utilisée par au moins une coordonnée de naissance.\n\n")));
         QCOMPARE(Compte(*md, QStringLiteral("Groupe")), 1);
         QCOMPARE(md->LitEtre(e.IdEtre)->NomGroupe, QStringLiteral("Famille"));
@@ -498,7 +495,7 @@ private slots:
         Etre a = PersonneSimple(*md, QStringLiteral("Premier"));
         QVERIFY(md->AjouteEtre(a));
         QCOMPARE(a.IdEtre, 1);
-        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (57, '1', '1', '1', '1')")});
+        ExecuteSur(env_->Base(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (57, '1', '1', '1', '1')")});
         Etre b = PersonneSimple(*md, QStringLiteral("Suivant"));
         QVERIFY(md->AjouteEtre(b));
         QCOMPARE(b.IdEtre, 58);
@@ -507,14 +504,14 @@ private slots:
         QVERIFY(!md->IncClePrimaire(QStringLiteral("Inconnue"), cle));
 
         // No number left: the user is told and keeps the record.
-        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (2147483647, '1', '1', '1', '1')")});
+        ExecuteSur(env_->Base(), {QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude) VALUES (2147483647, '1', '1', '1', '1')")});
         Etre c = PersonneSimple(*md, QStringLiteral("Refusé"));
         c.Commentaire = QStringLiteral("saisie en cours");
         QVERIFY(!md->AjouteEtre(c));
         QCOMPARE(c.IdEtre, 0);
         QCOMPARE(c.Nom, QStringLiteral("Refusé"));
         QCOMPARE(c.Commentaire, QStringLiteral("saisie en cours"));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement, QStringLiteral("Impossible d'attribuer un numéro")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("Impossible d'attribuer un numéro")));
         QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.IncClePrimaire]")));
         QCOMPARE(Compte(*md, QStringLiteral("Etre")), 4);
         QVERIFY(!md->TransactionEnCours());
@@ -633,16 +630,16 @@ private slots:
             md->MdAstroDestroy();
             QVERIFY(!md->TablesOuvertes());
         }
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM TranRes")).toInt(), 0);
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM RevoRes")).toInt(), 0);
-        QVERIFY(boites_.boites.isEmpty());
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT count(*) FROM TranRes")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT count(*) FROM RevoRes")).toInt(), 0);
+        QVERIFY(env_->messagerie.vus.isEmpty());
     }
 
     void miseAJourDuSchema()
     {
-        QDir().mkpath(env_->DossierBaseDefaut());
+        QDir().mkpath(env_->DossierBase());
         const QString ville30 = QStringLiteral("SAINT-REMY-EN-BOUZEMONT-SAINT-GE");
-        CreeBaseAncienne(env_->BaseDefaut(),
+        CreeBaseAncienne(env_->Base(),
                          {QStringLiteral("INSERT INTO Groupe (Libelle) VALUES ('Amis'), ('Famille'), ('Travail')"),
                           QStringLiteral("DELETE FROM Groupe WHERE Libelle = 'Travail'"),
                           QStringLiteral("INSERT INTO Zone (IdZone, Correction) VALUES ('FR', -1.0)"),
@@ -653,14 +650,14 @@ private slots:
                                          "RevLatitude, RevLongitude, IdGroupe) "
                                          "VALUES (57, 'Durand', '%1', 'F', '4852', '00220', '4852', '00220', 2)").arg(ville30.left(30)),
                           QStringLiteral("INSERT INTO EtreVie (IdEtre, Date, Evenement) VALUES (57, '1970-01-01T00:00:00.000', 'Mariage')")});
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
 
         {
             auto md = Demarre();
             QVERIFY(RaisonArret().isEmpty());
             QCOMPARE(RevisionBase(md->Base()), RevisionSchema);
             // Every table, index and trigger now as a new database has it.
-            const QString neuve = env_->tmp.filePath(QStringLiteral("neuve.db"));
+            const QString neuve = env_->dossier.filePath(QStringLiteral("neuve.db"));
             CreeBaseAstro(neuve);
             QHash<QString, QString> attendues;
             {
@@ -695,14 +692,14 @@ private slots:
             QCOMPARE(Compte(*md, QStringLiteral("EtreVie")), 0);
         }
         // A copy of the file as it was, written whole beside it.
-        const QStringList copies = Sauvegardes(env_->DossierBaseDefaut());
+        const QStringList copies = Sauvegardes(env_->DossierBase());
         QCOMPARE(copies.size(), 1);
-        const QString copie = env_->DossierBaseDefaut() + QLatin1Char('/') + copies.first();
+        const QString copie = env_->DossierBase() + QLatin1Char('/') + copies.first();
         QCOMPARE(ValeurSur(copie, QStringLiteral("PRAGMA user_version")).toInt(), 0);
         QCOMPARE(ValeurSur(copie, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'IdPays'")).toString(),
                  QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)"));
         QCOMPARE(ValeurSur(copie, QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
-        QVERIFY(QDir(env_->DossierBaseDefaut()).entryList({QStringLiteral("*.copie")}, QDir::Files).isEmpty());
+        QVERIFY(QDir(env_->DossierBase()).entryList({QStringLiteral("*.copie")}, QDir::Files).isEmpty());
         const QString journal = env_->LitJournal();
         QVERIFY2(journal.contains(QStringLiteral("[TMdAstro.MetAJourSchema] Mise à jour de la base de données")), qPrintable(journal));
         QVERIFY(journal.contains(QStringLiteral("(révision 0 vers %1)").arg(RevisionSchema)));
@@ -710,19 +707,19 @@ private slots:
                                   "table Etre refaite (1 enregistrements)", "déclencheur PaysUtiliseSuppression créé",
                                   "déclencheur FuseauUtiliseCle créé"})
             QVERIFY2(journal.contains(QStringLiteral("[TMdAstro.MetAJourSchema] ") + QString::fromUtf8(ligne)), ligne);
-        QVERIFY(boites_.boites.isEmpty());
+        QVERIFY(env_->messagerie.vus.isEmpty());
 
         // Up to date: the next start neither copies nor changes anything.
         Demarre();
-        QCOMPARE(Sauvegardes(env_->DossierBaseDefaut()).size(), 1);
+        QCOMPARE(Sauvegardes(env_->DossierBase()).size(), 1);
     }
 
     void miseAJourImpossible()
     {
         // A person whose classification is gone: the links are checked at the end of the
         // upgrade, which then leaves the file as it was.
-        QDir().mkpath(env_->DossierBaseDefaut());
-        CreeBaseAncienne(env_->BaseDefaut(),
+        QDir().mkpath(env_->DossierBase());
+        CreeBaseAncienne(env_->Base(),
                          {QStringLiteral("PRAGMA foreign_keys = OFF"),
                           QStringLiteral("INSERT INTO Etre (IdEtre, NatLatitude, NatLongitude, RevLatitude, RevLongitude, IdGroupe) "
                                          "VALUES (1, '4852', '00220', '4852', '00220', 9)")});
@@ -730,19 +727,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErreurBase, md->MdAstroCreate());
         QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonMiseAJour));
         QVERIFY(!md->TablesOuvertes());
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'IdPays'")).toString(),
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'IdPays'")).toString(),
                  QStringLiteral("CREATE INDEX IdPays ON Lieu (IdPays)"));
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'EtrePrenom'")).toInt(), 0);
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'EtrePrenom'")).toInt(), 0);
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
         QVERIFY(env_->LitJournal().contains(QStringLiteral("[TMdAstro.MetAJourSchema] Erreur: ")));
     }
 
     void baseDUnProgrammePlusRecent()
     {
-        QDir().mkpath(env_->DossierBaseDefaut());
-        QFile::copy(env_->Modele(), env_->BaseDefaut());
-        ExecuteSur(env_->BaseDefaut(), {QStringLiteral("PRAGMA user_version = %1").arg(RevisionSchema + 1)});
+        QDir().mkpath(env_->DossierBase());
+        QFile::copy(env_->Modele(), env_->Base());
+        ExecuteSur(env_->Base(), {QStringLiteral("PRAGMA user_version = %1").arg(RevisionSchema + 1)});
         auto md = Module();
         try {
             md->MdAstroCreate();
@@ -754,8 +751,8 @@ private slots:
                      qPrintable(e.texte()));
         }
         QCOMPARE(RaisonArret(), QString::fromUtf8(RaisonVersion));
-        QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("PRAGMA user_version")).toInt(), RevisionSchema + 1);
-        QVERIFY(Sauvegardes(env_->DossierBaseDefaut()).isEmpty());
+        QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("PRAGMA user_version")).toInt(), RevisionSchema + 1);
+        QVERIFY(Sauvegardes(env_->DossierBase()).isEmpty());
     }
 
     void reglesDUtilisation_data()
@@ -801,7 +798,7 @@ private slots:
             QVERIFY2(MessageRegle(e).startsWith(message), qPrintable(MessageRegle(e)));
             QCOMPARE(Compte(*md, QStringLiteral("Pays")), pays);
             QCOMPARE(Compte(*md, QStringLiteral("Zone")), zones);
-            QCOMPARE(ValeurSur(env_->BaseDefaut(), QStringLiteral("SELECT count(*) FROM Pays WHERE IdPays IN ('F', 'D')")).toInt(), 2);
+            QCOMPARE(ValeurSur(env_->Base(), QStringLiteral("SELECT count(*) FROM Pays WHERE IdPays IN ('F', 'D')")).toInt(), 2);
         }
         // Other refusals have no rule message.
         QVERIFY(MessageRegle(ErreurBase(NatureErreurBase::CleEtrangere, QStringLiteral("FOREIGN KEY constraint failed"), 787)).isEmpty());

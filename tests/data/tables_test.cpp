@@ -1,6 +1,6 @@
 // The statements of data/: places, countries and zones, classifications, the person
 // list and events, over a small database made here.
-#include "testenv.h"
+#include "bacasablebases.h"
 
 #include "data/dateformats.h"
 #include "data/fieldtypes.h"
@@ -22,9 +22,8 @@ using namespace kelvarinth::test;
 class TestTables : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<TMdAstro> md_;
-    BoitesEnregistrees boites_;
 
     void Sql(const QString& s)
     {
@@ -66,14 +65,12 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        InstallerMessagerie(&boites_);
     }
-    void cleanupTestCase() { InstallerMessagerie(nullptr); }
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         CreeBaseAstro(env_->Modele());
-        boites_.boites.clear();
+        env_->messagerie.vus.clear();
         RaisonArret().clear();
         md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
         md_->MdAstroCreate();
@@ -116,7 +113,7 @@ private slots:
         QCOMPARE(NomsLieux(QStringLiteral("F")), (QStringList{"LUGDUNUM", "PARIS", "SAINT-ÉTIENNE"}));
         Lieu doublon = Place(QStringLiteral("paris"), QStringLiteral("4852"), QStringLiteral("00220"));
         QVERIFY(!t.Modifie(lyon, doublon));
-        QVERIFY(boites_.Contient(TypeMessage::Avertissement, MessageCleDupliquee(Curseur::TbLieu)));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, MessageCleDupliquee(Curseur::TbLieu)));
         QCOMPARE(NomsLieux(QStringLiteral("F")), (QStringList{"LUGDUNUM", "PARIS", "SAINT-ÉTIENNE"}));
         t.Supprime(lyon);
         QCOMPARE(NomsLieux(QStringLiteral("F")), (QStringList{"PARIS", "SAINT-ÉTIENNE"}));

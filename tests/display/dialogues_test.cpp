@@ -37,7 +37,7 @@ class DialoguesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { magasin_ = std::make_unique<Magasin>(); }
+    void init() { magasin_ = std::make_unique<BacASable>(); }
     void cleanup() { magasin_.reset(); }
 
     void precision_data();
@@ -49,7 +49,7 @@ private slots:
     void ecartSansSignes();
 
 private:
-    std::unique_ptr<Magasin> magasin_;
+    std::unique_ptr<BacASable> magasin_;
 };
 
 void DialoguesTest::precision_data()

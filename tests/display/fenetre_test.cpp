@@ -114,7 +114,7 @@ class FenetreTest : public QObject {
 private slots:
     void init()
     {
-        magasin_ = std::make_unique<Magasin>();
+        magasin_ = std::make_unique<BacASable>();
         hote_ = std::make_unique<HoteTest>();
     }
     void cleanup()
@@ -158,7 +158,7 @@ private slots:
     void surlignage();
 
 private:
-    std::unique_ptr<Magasin> magasin_;
+    std::unique_ptr<BacASable> magasin_;
     std::unique_ptr<HoteTest> hote_;
 };
 

@@ -1,22 +1,19 @@
-// Shared by the chart display tests: a throw-away store and log, a presenter that
-// records message boxes, charts made to order, a paint device that records what is
-// drawn and in which order, and pixel searches in rendered images.
+// Shared by the chart display tests, next to the sandbox of bacasable.h: charts made
+// to order, a paint device that records what is drawn and in which order, and pixel
+// searches in rendered images.
 #pragma once
+
+#include "bacasable.h"
 
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "chart/pipeline.h"
 #include "drawing/dessin.h"
 #include "drawing/style.h"
-#include "settings/fmreg.h"
-#include "settings/journal.h"
-#include "settings/messages.h"
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPaintDevice>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextItem>
 
 #include <cmath>
@@ -25,41 +22,6 @@
 namespace kelvarinth::test {
 
 inline constexpr double Deg = kPi / 180.0;
-
-struct MessageVu {
-    QString texte;
-    TypeMessage type;
-};
-
-class MessagerieEnregistreuse : public Messagerie {
-public:
-    ReponseMessage Afficher(const QString& texte, TypeMessage type, BoutonsMessage boutons, int) override
-    {
-        vus.push_back({texte, type});
-        return boutons == BoutonsMessage::Ok ? ReponseMessage::Ok : ReponseMessage::Non;
-    }
-    std::vector<MessageVu> vus;
-};
-
-// One per test: a fresh folder for the store and the log; message boxes recorded.
-class Magasin {
-public:
-    Magasin()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        TFmReg::RedirigerMagasin(dossier.filePath(QStringLiteral("k.ini")));
-        RedirigerJournal(dossier.path());
-        InstallerMessagerie(&messagerie);
-    }
-    ~Magasin()
-    {
-        InstallerMessagerie(nullptr);
-        TFmReg::RedirigerMagasin(QString());
-        RedirigerJournal(QString());
-    }
-    QTemporaryDir dossier;
-    MessagerieEnregistreuse messagerie;
-};
 
 // The person of most tests: born 17 May 1990 14:30 UT in Paris (48°52' N, 2°20' E).
 inline PersonneTheme PersonneExemple()

@@ -103,7 +103,7 @@ class DessinTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { magasin_ = std::make_unique<Magasin>(); }
+    void init() { magasin_ = std::make_unique<BacASable>(); }
     void cleanup() { magasin_.reset(); }
 
     void dimensionsDerivees_data();
@@ -142,7 +142,7 @@ private slots:
     void imprimante();
 
 private:
-    std::unique_ptr<Magasin> magasin_;
+    std::unique_ptr<BacASable> magasin_;
 };
 
 // ---- Dimensions ----------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The store: what one run writes, the next reads back identically; what cannot be
 // read gives the default and a log line; a refused write is reported and logged.
-#include "magasintest.h"
+#include "bacasable.h"
 
 #include "settings/fmreg.h"
 
@@ -105,7 +105,7 @@ void FmRegTest::relectureIdentique()
     QFETCH(QString, nom);
     QFETCH(QVariant, valeur);
     QFETCH(QString, ligne);
-    Magasin m;
+    BacASable m;
     const TFmReg ecriture;
     const char t = type.at(0).toLatin1();
     switch (t) {
@@ -143,7 +143,7 @@ void FmRegTest::relectureIdentique()
 // A file as an earlier run left it, written by hand here.
 void FmRegTest::encodagesAnterieurs()
 {
-    Magasin m;
+    BacASable m;
     m.Ecrire("[General]\n"
              "DateAlpha=@ByteArray(\\0\\0\\0\\0\\0\\0\\xf0?)\n"
              "IdEtre=42\n"
@@ -196,7 +196,7 @@ void FmRegTest::valeursIllisibles()
     QFETCH(QByteArray, ligne);
     QFETCH(QString, type);
     QFETCH(QString, methode);
-    Magasin m;
+    BacASable m;
     m.Ecrire("[General]\n" + ligne + "\n");
     const TFmReg reg;
     switch (type.at(0).toLatin1()) {
@@ -238,7 +238,7 @@ void FmRegTest::lecturesAdmises()
     QFETCH(QByteArray, ligne);
     QFETCH(QString, type);
     QFETCH(qlonglong, attendu);
-    Magasin m;
+    BacASable m;
     m.Ecrire("[General]\n" + ligne + "\n");
     const TFmReg reg;
     switch (type.at(0).toLatin1()) {
@@ -251,7 +251,7 @@ void FmRegTest::lecturesAdmises()
 
 void FmRegTest::fichierIllisible()
 {
-    Magasin m;
+    BacASable m;
     QByteArray junk;
     for (int i = 0; i < 4096; ++i)
         junk.append(char((i * 7919) & 0xFF));
@@ -264,7 +264,7 @@ void FmRegTest::fichierIllisible()
     QVERIFY(reg.EcrireEntier("", "IdEtre", 3));
     QCOMPARE(reg.LireEntier("", "IdEtre", 0), 3);
     // Not a settings file: reported once on screen, and kept aside before the write.
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     QCOMPARE(QDir(m.dossier.path()).entryList({"k.ini.illisible-*"}, QDir::Files).size(), 1);
 }
 
@@ -287,7 +287,7 @@ void FmRegTest::magasinInutilisable()
     QFETCH(QString, cas);
     QFETCH(bool, inscriptible);
     QFETCH(int, typeMessage);
-    Magasin m;
+    BacASable m;
     QByteArray original;
     if (cas == "bruit") {
         for (int i = 0; i < 3000; ++i)
@@ -312,7 +312,7 @@ void FmRegTest::magasinInutilisable()
     QVERIFY(!m.JournalContient(QStringLiteral("Fichier de réglages illisible")));
     QCOMPARE(reg.LireChaine("", "Langue", "*"), QStringLiteral("*"));
     QCOMPARE(reg.LireEntier("", "IdEtre", -1), -1);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     QCOMPARE(int(m.messagerie.vus.front().type), typeMessage);
     QVERIFY2(m.messagerie.vus.front().texte.contains(QStringLiteral("Fichier de réglages illisible")),
              qPrintable(m.messagerie.vus.front().texte));
@@ -321,7 +321,7 @@ void FmRegTest::magasinInutilisable()
     QCOMPARE(reg.EcrireEntier("", "IdEtre", 7), inscriptible);
     // Still one box, whatever the writes.
     QCOMPARE(reg.EcrireEntier("", "IdEtre", 8), inscriptible);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     const QStringList deCote = QDir(m.dossier.path()).entryList({"k.ini.illisible-*"}, QDir::Files);
     if (inscriptible) {
         QCOMPARE(reg.LireEntier("", "IdEtre", -1), 8);
@@ -344,7 +344,7 @@ void FmRegTest::magasinInutilisable()
 // is shown when the store is checked again, and only once.
 void FmRegTest::verifierMagasin()
 {
-    Magasin m;
+    BacASable m;
     m.Ecrire(QByteArray("\0\1\2binaire", 10));
     InstallerMessagerie(nullptr);
     TFmReg().VerifierMagasin();
@@ -352,7 +352,7 @@ void FmRegTest::verifierMagasin()
     InstallerMessagerie(&m.messagerie);
     TFmReg().VerifierMagasin();
     TFmReg().VerifierMagasin();
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     // Logged once, not at every check.
     int n = 0;
     for (const QString& l : m.LignesJournal())
@@ -363,7 +363,7 @@ void FmRegTest::verifierMagasin()
 // A malformed text store is rewritten with what could be read: a copy of it is kept.
 void FmRegTest::copieAvantReecriture()
 {
-    Magasin m;
+    BacASable m;
     const QByteArray original("[General\nLangue=ENG\n[Autre]\nA=1\n=\n");
     m.Ecrire(original);
     QVERIFY(TFmReg().EcrireEntier("", "IdEtre", 5));
@@ -388,7 +388,7 @@ void RetientMessage(QtMsgType, const QMessageLogContext&, const QString& m)
 // word of Qt's on standard error; other messages still reach the handler.
 void FmRegTest::typeInconnu()
 {
-    Magasin m;
+    BacASable m;
     m.Ecrire("[General]\nV=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x0cTypeInconnu\\0)\nW=12\n");
     g_messagesQt.clear();
     const QtMessageHandler avant = qInstallMessageHandler(RetientMessage);
@@ -413,7 +413,7 @@ void FmRegTest::echecEcriture_data()
 void FmRegTest::echecEcriture()
 {
     QFETCH(QString, cas);
-    Magasin m;
+    BacASable m;
     QString cible;
     if (cas == "parent") {
         const QString bloc = m.dossier.filePath("bloc");
@@ -438,7 +438,7 @@ void FmRegTest::echecEcriture()
     const TFmReg reg;
     // The caller goes on as if written; the failure is reported once and logged.
     QCOMPARE(reg.EcrireBooleen("", "InspecVis", true), false);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     const MessageVu& vu = m.messagerie.vus.front();
     QVERIFY(vu.texte.startsWith(QStringLiteral("Erreur d'écriture dans la base de registres.\n")));
     QVERIFY(vu.texte.size() > QString::fromUtf8(TexteErreurEcritureRegistre).size());
@@ -447,14 +447,14 @@ void FmRegTest::echecEcriture()
     QVERIFY(m.JournalContient(QStringLiteral("Erreur d'écriture dans la base de registres. ")));
     // Reading from the same place gives the default and no further box.
     QCOMPARE(reg.LireBooleen("", "InspecVis", false), false);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     if (cas == "lectureseule")
         QCOMPARE(reg.LireChaine("", "Langue", "*"), QStringLiteral("FRA"));
 }
 
 void FmRegTest::cleOuverte()
 {
-    Magasin m;
+    BacASable m;
     m.Ecrire("[Dimension]\nEcran\\DmZodRayInt=90\nEcran\\DmZodLarge=xx\n");
     const TFmReg reg;
     const CleReg absente = reg.OuvrirCle("Dimension/Papier");
@@ -482,7 +482,7 @@ void FmRegTest::cleOuverte()
 
 void FmRegTest::suppression()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     // Missing key or value: no error, and nothing is created.
     QVERIFY(reg.SupprimerValeur("Aspect/Orbe", "OrbeSpe"));
@@ -501,7 +501,7 @@ void FmRegTest::suppression()
 
 void FmRegTest::chemins()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(reg.EcrireEntier("Aspect/Orbe/Natal/osTrigo", "avSoleil_avLune", 3));
     QVERIFY(reg.OuvrirCle("Aspect/Orbe/Natal").Existe());
@@ -514,7 +514,7 @@ void FmRegTest::chemins()
 
 void FmRegTest::redirection()
 {
-    Magasin m;
+    BacASable m;
     const QString autre = m.dossier.filePath("profil.ini");
     QVERIFY(TFmReg(autre).Ecrire(reg::Langue, "ENG"));
     QCOMPARE(TFmReg().Lire(reg::Langue), QStringLiteral("*"));  // the redirected store
@@ -530,7 +530,7 @@ void FmRegTest::redirection()
 
 void FmRegTest::verifierFichier()
 {
-    Magasin m;
+    BacASable m;
     QVERIFY(TFmReg::VerifierFichier(m.fichier).startsWith("Fichier de réglages introuvable"));
     QVERIFY(TFmReg::VerifierFichier(QString()).startsWith("Fichier de réglages introuvable"));
     QVERIFY(TFmReg::VerifierFichier(m.dossier.path()).contains("est un dossier"));

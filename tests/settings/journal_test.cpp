@@ -1,6 +1,6 @@
 // The trace log: entry lines, rotation, the "TraceLog" and detailed-trace switches,
 // clearing, a log that cannot be written, and the handler of uncaught errors.
-#include "magasintest.h"
+#include "bacasable.h"
 
 #include "settings/erreursapp.h"
 #include "settings/journal.h"
@@ -122,7 +122,7 @@ void JournalTest::renvoiJournal()
 {
     QFETCH(QString, cas);
     QFETCH(QString, raison);
-    Magasin m;
+    BacASable m;
     if (cas == "present") {
         EcrireJournal("x");
     } else if (cas == "dossier") {
@@ -157,13 +157,13 @@ void JournalTest::emplacement()
     QCOMPARE(QFileInfo(CheminJournalAncien()).fileName(), QStringLiteral("kelvarin.old"));
     QCOMPARE(QFileInfo(CheminJournal()).dir().dirName(), QStringLiteral("Kelvarinth"));
     QVERIFY(CheminJournal().startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
-    Magasin m;
+    BacASable m;
     QCOMPARE(CheminJournal(), m.dossier.filePath("kelvarin.log"));
 }
 
 void JournalTest::ecriture()
 {
-    Magasin m;
+    BacASable m;
     QVERIFY(!QFile::exists(CheminJournal()));
     EcrireJournal("premier");
     JournaliserErreur("TMdAstro.OuvreTables", "Table absente\nfin");
@@ -191,7 +191,7 @@ void JournalTest::rotation()
 {
     QFETCH(qint64, taille);
     QFETCH(bool, tourne);
-    Magasin m;
+    BacASable m;
     Remplir(CheminJournal(), taille);
     EcrireJournal("nouvelle entrée");
     if (!tourne) {
@@ -210,7 +210,7 @@ void JournalTest::rotation()
 
 void JournalTest::rotationEcraseAncien()
 {
-    Magasin m;
+    BacASable m;
     Remplir(CheminJournalAncien(), 1000);
     Remplir(CheminJournal(), 6500000);
     EcrireJournal("a");
@@ -219,7 +219,7 @@ void JournalTest::rotationEcraseAncien()
 
 void JournalTest::journalInactif()
 {
-    Magasin m;
+    BacASable m;
     QVERIFY(TFmReg().Ecrire(reg::TraceLog, false));
     EcrireJournal("rien");
     QVERIFY(!QFile::exists(CheminJournal()));
@@ -236,7 +236,7 @@ void JournalTest::journalInactif()
 
 void JournalTest::vidage()
 {
-    Magasin m;
+    BacASable m;
     ViderJournal();  // no log: nothing is created
     QVERIFY(!QFile::exists(CheminJournal()));
     EcrireJournal("un");
@@ -250,7 +250,7 @@ void JournalTest::vidage()
 
 void JournalTest::traceDetaillee()
 {
-    Magasin m;
+    BacASable m;
     QCOMPARE(MarqueTrace("Début", "Démarrage application"),
              QStringLiteral("Début-------------------------Démarrage application"));
     QCOMPARE(MarqueTrace("Fin", "Fermeture application"),
@@ -287,7 +287,7 @@ void JournalTest::journalNonEcrivable_data()
 void JournalTest::journalNonEcrivable()
 {
     QFETCH(QString, cas);
-    Magasin m;
+    BacASable m;
     if (cas == "parent") {
         QFile f(m.dossier.filePath("bloc"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -303,16 +303,17 @@ void JournalTest::journalNonEcrivable()
     ViderJournal();
     ErreurJournal("perdue aussi");
     TraceJournal("x");
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));  // the box is still shown
+    QCOMPARE(m.messagerie.vus.size(), 1);  // the box is still shown
     if (cas == "rotation")
         QCOMPARE(QFileInfo(CheminJournalAncien()).isDir(), true);
 }
 
 void JournalTest::messageJournal()
 {
-    Magasin m;
+    BacASable m;
+    m.messagerie.reponseQuestion = ReponseMessage::Oui;  // the user's answer comes back
     QCOMPARE(MessageJournal("Supprimer?", TypeMessage::Confirmation, BoutonsMessage::OuiNon, 12), ReponseMessage::Oui);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     QVERIFY(m.LignesJournal().last().endsWith(") --> Supprimer?"));
     // Without a presenter a question gets No and is still logged.
     InstallerMessagerie(nullptr);
@@ -323,23 +324,23 @@ void JournalTest::messageJournal()
 
 void JournalTest::appException()
 {
-    Magasin m;
+    BacASable m;
     const bool r = AppelProtege([]() -> bool { throw std::runtime_error("Erreur de lecture é"); }, false);
     QCOMPARE(r, false);
     QVERIFY(m.LignesJournal().last().endsWith(") --> [TFmPrincipale.AppException] Erreur de lecture é"));
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(1));
+    QCOMPARE(m.messagerie.vus.size(), 1);
     QCOMPARE(m.messagerie.vus[0].texte, QStringLiteral("Erreur de lecture é"));
     QCOMPARE(int(m.messagerie.vus[0].type), int(TypeMessage::Erreur));
 
     AppelProtege([] { throw 42; });
     QVERIFY(m.LignesJournal().last().endsWith("[TFmPrincipale.AppException] Erreur inconnue"));
     QCOMPARE(AppelProtege([] { return 7; }, 0), 7);
-    QCOMPARE(m.messagerie.vus.size(), std::size_t(2));
+    QCOMPARE(m.messagerie.vus.size(), 2);
 }
 
 void JournalTest::messagesQt()
 {
-    Magasin m;
+    BacASable m;
     InstallerGestionnaireErreurs();
     InstallerGestionnaireErreurs();  // once per run, however often called
     DefinirTraceDetaillee(false);
@@ -356,7 +357,7 @@ void JournalTest::messagesQt()
 
 void JournalTest::terminaison()
 {
-    Magasin m;
+    BacASable m;
     QProcess p;
     p.start(QStringLiteral(SETTINGS_TERMINAISON), {m.dossier.path()});
     QVERIFY(p.waitForFinished(60000));

@@ -1,7 +1,7 @@
 // Settings with meaning: enumerated texts, chart settings by family, drawing
 // settings by device, inspector tabs and recent persons, on an empty store, on
 // stored values, and on garbage.
-#include "magasintest.h"
+#include "bacasable.h"
 
 #include "calc/names.h"
 #include "settings/chartsettings.h"
@@ -50,7 +50,7 @@ private slots:
 
 void ReglagesTest::magasinVide()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QCOMPARE(reg.Lire(reg::Langue), QStringLiteral("*"));
     QCOMPARE(LireOrientation(), orAsc);
@@ -107,7 +107,7 @@ void ReglagesTest::textesEnumeres()
     QFETCH(QString, texte);
     QFETCH(int, code);
     QFETCH(bool, journalise);
-    Magasin m;
+    BacASable m;
     QVERIFY(TFmReg().EcrireChaine("", nom, texte));
     int lu = -1;
     if (nom == "Orientation") lu = LireOrientation();
@@ -149,7 +149,7 @@ void ReglagesTest::ecrituresEnumerees()
     QFETCH(QString, nom);
     QFETCH(int, code);
     QFETCH(QString, stocke);
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(reg.EcrireChaine("", nom, "ancien"));
     bool ok = false;
@@ -167,7 +167,7 @@ void ReglagesTest::ecrituresEnumerees()
 
 void ReglagesTest::vraiOuSupprime()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(EcrireVraiOuSupprimer(reg::ThmAvecDecan, true));
     QVERIFY(m.Contenu().contains("ThmAvecDecan=1"));
@@ -206,7 +206,7 @@ void ReglagesTest::famillePourType()
 
 void ReglagesTest::reglagesThemeParDefaut()
 {
-    Magasin m;
+    BacASable m;
     const ParametresTheme r = LireParametresTheme(0);
     QCOMPARE(r.SystemeMaisons, int(dmPla));
     QCOMPARE(r.LilithCal, llCorrigee);
@@ -230,7 +230,7 @@ void ReglagesTest::reglagesThemeParDefaut()
 
 void ReglagesTest::reglagesThemeParFamille()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(EcrireAstreVisible(TFamille::RevSol, plMar, false));
     QVERIFY(EcrireAstreVisible(TFamille::Natal, plVen, false));
@@ -274,7 +274,7 @@ void ReglagesTest::reglagesThemeParFamille()
 
 void ReglagesTest::mondial()
 {
-    Magasin m;
+    BacASable m;
     QVERIFY(EcrireAstreVisible(TFamille::Mondia, plFor, true));
     QVERIFY(EcrireTransitVisible(TFamille::Mondia, plFor, true));
     QVERIFY(EcrireDomification(dmCam));
@@ -290,7 +290,7 @@ void ReglagesTest::mondial()
 
 void ReglagesTest::orbesSpeciales()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(reg.Ecrire(reg::OrbeSpe, true));
     QVERIFY(EcrireOrbe(TFamille::Natal, apTrigone, 7));
@@ -320,7 +320,7 @@ void ReglagesTest::orbesSpeciales()
 
 void ReglagesTest::reglagesThemeIllisibles()
 {
-    Magasin m;
+    BacASable m;
     m.Ecrire("[General]\nDomification=@ByteArray(dmCam)\nRetroLilith=vrai\nLilithCal=5\n"
              "[Aspect]\nOrbe\\OrbeSpe=@ByteArray(\\x1)\nOrbe\\apTraPro=un\nOrbe\\Natal\\apCarre=six\n"
              "Orbe\\Natal\\osCarre\\avSoleil_avLune=$5\nVisible\\Natal\\apQuintil=peut-\xc3\xaatre\n"
@@ -343,7 +343,7 @@ void ReglagesTest::reglagesThemeIllisibles()
 
 void ReglagesTest::fondEtCouleurs()
 {
-    Magasin m;
+    BacASable m;
     QCOMPARE(LireFondTheme(1), clBlack);
     QCOMPARE(LireFondTheme(2), clWhite);
     QCOMPARE(LireFondTheme(3), clWhite);
@@ -387,7 +387,7 @@ void ReglagesTest::fondEtCouleurs()
 
 void ReglagesTest::couleursNoirEtBlanc()
 {
-    Magasin m;
+    BacASable m;
     const CouleursGlyphes defaut = CouleursGlyphesParDefaut(3);
     QCOMPARE(defaut.Signes[sgBel], clBlack);
     QCOMPARE(defaut.Astres[plSol], clBlack);
@@ -402,7 +402,7 @@ void ReglagesTest::couleursNoirEtBlanc()
 
 void ReglagesTest::couleursParSigne()
 {
-    Magasin m;
+    BacASable m;
     QCOMPARE(TFmReg().Lire(reg::ClrAstSgn), false);
     const CouleursParSigne d = LireCouleursParSigne(0);
     QCOMPARE(d[sgLio][plSol], clYellow);   // domicile
@@ -420,7 +420,7 @@ void ReglagesTest::couleursParSigne()
 
 void ReglagesTest::hauteurs()
 {
-    Magasin m;
+    BacASable m;
     QCOMPARE(LireHauteursGlyphes(0), (HauteursGlyphes{29, 29, 11, 9, 9, 27, 19}));
     QCOMPARE(LireHauteursGlyphes(3), (HauteursGlyphes{100, 130, 50, 30, 20, 110, 70}));
     QCOMPARE(HauteurProgSym(1), 19);
@@ -441,7 +441,7 @@ void ReglagesTest::hauteurs()
 
 void ReglagesTest::traits()
 {
-    Magasin m;
+    BacASable m;
     const Traits e = TraitsParDefaut(0);
     QCOMPARE(e[reg::ttZod], (Trait{clWhite, 0, 0}));
     QCOMPARE(e[reg::ttMai01], (Trait{clWhite, 2, 0}));
@@ -469,7 +469,7 @@ void ReglagesTest::traits()
 
 void ReglagesTest::dimensions()
 {
-    Magasin m;
+    BacASable m;
     const TDimTheme e = DimensionsParDefaut(0);
     QCOMPARE(e.RayonExtMaxi, 196);
     QCOMPARE(e.ZodiaqueRayInt, 75);
@@ -504,7 +504,7 @@ void ReglagesTest::dimensions()
 
 void ReglagesTest::onglets()
 {
-    Magasin m;
+    BacASable m;
     QCOMPARE(LireOrdreOnglets(), (std::array<int, 8>{0, 1, 2, 3, 4, 5, 6, 7}));
     const std::array<int, 8> ordre{7, 6, 5, 4, 3, 2, 1, 0};
     QVERIFY(EcrireOrdreOnglets(ordre));
@@ -520,7 +520,7 @@ void ReglagesTest::onglets()
 
 void ReglagesTest::reouvrir()
 {
-    Magasin m;
+    BacASable m;
     QVERIFY(LireReouvrir().empty());
     const std::vector<EntreeReouvrir> liste{{"Jean Dupont", "M", 12}, {"Ève Martin", "F", 3}, {"Sans sexe", "", 0}};
     for (int k = 0; k < 3; ++k)
@@ -542,7 +542,7 @@ void ReglagesTest::reouvrir()
 
 void ReglagesTest::divers()
 {
-    Magasin m;
+    BacASable m;
     const TFmReg reg;
     QVERIFY(reg.Ecrire(reg::InspecWidth, 12));
     QCOMPARE(LireInspecWidth(), 30);

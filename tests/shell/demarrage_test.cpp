@@ -40,19 +40,19 @@ private slots:
 
 void DemarrageTest::demarrageAvecBaseExistante()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     env.LangueChoisie();
     {
         // First run: the database is created from the template.
-        Programme p(env.Options());
+        Programme p(Options(env));
         QVERIFY(p.Demarrer());
         QVERIFY(p.Principale()->Pret());
         QVERIFY(p.Principale()->close());
     }
     QVERIFY(QFile::exists(env.Base()));
     // Second run on the existing database.
-    Programme p(env.Options());
+    Programme p(Options(env));
     QVERIFY(p.Demarrer());
     TFmPrincipale* fm = p.Principale();
     QVERIFY(fm->Pret());
@@ -64,13 +64,13 @@ void DemarrageTest::demarrageAvecBaseExistante()
     QCOMPARE(fm->windowTitle(), QStringLiteral("Kelvarinth ") + VersionTexte());
     QCOMPARE(fm->SourceDate(), int(daHorloge));
     QCOMPARE(fm->LegendeBoutonDate(), QStringLiteral("Horloge:"));
-    QVERIFY(env.boites.boites.isEmpty());
+    QVERIFY(env.messagerie.vus.isEmpty());
     QCOMPARE(p.CodeSortie(), 0);
 }
 
 void DemarrageTest::premierDemarrage()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     // A folder remembered by an earlier installation is registered again.
     TFmReg().EcrireChaine(reg::CleRacine, reg::ImpExpCoord, QStringLiteral("/ancienne/installation"));
@@ -83,7 +83,7 @@ void DemarrageTest::premierDemarrage()
         dlg->ChoisirCode(QStringLiteral("ESP"));
         dlg->accept();
     });
-    Programme p(env.Options());
+    Programme p(Options(env));
     QVERIFY(p.Demarrer());
     QCOMPARE(langueProposee, QStringLiteral("FRA"));
     QCOMPARE(TFmReg().Lire(reg::Langue), QStringLiteral("ESP"));
@@ -105,10 +105,10 @@ void DemarrageTest::premierDemarrage()
 
 void DemarrageTest::langueAncienneRemplacee()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     env.LangueChoisie(QStringLiteral("DEU"));
-    Programme p(env.Options());
+    Programme p(Options(env));
     QVERIFY(p.Demarrer());
     QCOMPARE(TFmReg().Lire(reg::Langue), QStringLiteral("FRA"));
     QVERIFY(p.Principale()->Commande(QStringLiteral("MniFrancais"))->isChecked());
@@ -129,7 +129,7 @@ void DemarrageTest::moduleEnEchec()
 {
     QFETCH(QString, defaut);
     QFETCH(QString, raison);
-    Environnement env;
+    BacASableBases env;
     env.LangueChoisie();
     env.CreerModeles();
     QDir().mkpath(env.DossierBase());
@@ -153,20 +153,20 @@ void DemarrageTest::moduleEnEchec()
     } else if (defaut == QLatin1String("court")) {
         TFmReg().EcrireChaine(reg::CleRacine, reg::PathBasePerso, QStringLiteral("/tm"));
     } else {
-        TFmReg().EcrireChaine(reg::CleRacine, reg::PathBasePerso, env.tmp.filePath(QStringLiteral("nulle/part")));
+        TFmReg().EcrireChaine(reg::CleRacine, reg::PathBasePerso, env.dossier.filePath(QStringLiteral("nulle/part")));
     }
 
-    Programme p(env.Options());
+    Programme p(Options(env));
     QVERIFY(p.Demarrer());
     TFmPrincipale* fm = p.Principale();
     QCOMPARE(RaisonArret(), raison);
     // The reason is shown once the main window is up, then the program ends.
     const QString attendu = QStringLiteral("[TFmPrincipale.FormShow] Erreur: ") + raison + QStringLiteral(" !!!\n\n")
                             + QStringLiteral("Kelvarinth a rencontré l'erreur précédente et doit s'arrêter.");
-    QVERIFY(!env.boites.boites.isEmpty());
-    QCOMPARE(env.boites.boites.last().first, TypeMessage::Erreur);
-    QVERIFY2(env.boites.boites.last().second.startsWith(attendu), qPrintable(env.boites.boites.last().second));
-    QVERIFY(env.boites.boites.last().second.contains(QDir::toNativeSeparators(CheminJournal())));
+    QVERIFY(!env.messagerie.vus.isEmpty());
+    QCOMPARE(env.messagerie.vus.last().type, TypeMessage::Erreur);
+    QVERIFY2(env.messagerie.vus.last().texte.startsWith(attendu), qPrintable(env.messagerie.vus.last().texte));
+    QVERIFY(env.messagerie.vus.last().texte.contains(QDir::toNativeSeparators(CheminJournal())));
     QTRY_VERIFY(!fm->isVisible());
     QVERIFY(fm->ArreteSurErreur());
     QCOMPARE(p.CodeSortie(), 1);
@@ -191,28 +191,28 @@ void DemarrageTest::deuxVerrous()
 
 void DemarrageTest::secondeCopieRefuseeSansToucherAuMagasin()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     VerrouInstance autreCopie(env.verrou);
     QVERIFY(autreCopie.Acquerir());
-    QVERIFY(!QFile::exists(env.ini));
+    QVERIFY(!QFile::exists(env.fichier));
 
-    Programme p(env.Options());
+    Programme p(Options(env));
     QVERIFY(!p.Demarrer());
-    QCOMPARE(env.boites.boites.size(), 1);
-    QCOMPARE(env.boites.boites.first().first, TypeMessage::Avertissement);
-    QCOMPARE(env.boites.boites.first().second, QStringLiteral("Kelvarinth 3 est déjà démarré!"));
+    QCOMPARE(env.messagerie.vus.size(), 1);
+    QCOMPARE(env.messagerie.vus.first().type, TypeMessage::Avertissement);
+    QCOMPARE(env.messagerie.vus.first().texte, QStringLiteral("Kelvarinth 3 est déjà démarré!"));
     QVERIFY(!p.Principale());
-    QVERIFY(!QFile::exists(env.ini));
+    QVERIFY(!QFile::exists(env.fichier));
     QVERIFY(!QFile::exists(env.documents));
 }
 
 void DemarrageTest::secondeCopieDansUnAutreProcessus()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     env.LangueChoisie();
-    const QStringList args{QStringLiteral("--verrou=") + env.verrou,     QStringLiteral("--reglages=") + env.ini,
+    const QStringList args{QStringLiteral("--verrou=") + env.verrou,     QStringLiteral("--reglages=") + env.fichier,
                            QStringLiteral("--journal=") + env.journal,   QStringLiteral("--documents=") + env.documents,
                            QStringLiteral("--programme=") + env.programme, QStringLiteral("--messages-sortie")};
     QProcessEnvironment systeme = QProcessEnvironment::systemEnvironment();
@@ -225,7 +225,7 @@ void DemarrageTest::secondeCopieDansUnAutreProcessus()
     // Up once the lock names it.
     QTRY_COMPARE_WITH_TIMEOUT(VerrouInstance(env.verrou).DetenteurPid(), premier.processId(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.Base()), 30000);
-    QFile ini(env.ini);
+    QFile ini(env.fichier);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     const QByteArray avant = ini.readAll();
     ini.close();
@@ -250,12 +250,12 @@ void DemarrageTest::secondeCopieDansUnAutreProcessus()
 
 void DemarrageTest::arretOrdonne()
 {
-    Environnement env;
+    BacASableBases env;
     env.CreerModeles();
     env.LangueChoisie();
     TFmReg().Ecrire(reg::TraceLogFull, true);
     {
-        Programme p(env.Options());
+        Programme p(Options(env));
         QVERIFY(p.Demarrer());
         p.Principale()->AjouterPrenom(QStringLiteral("Jean"));
         for (const char* n : {"Anne", "Paul", "Luc", "Marie", "Zoé"})

@@ -61,7 +61,7 @@ void SaisirParis(TFmEtreFiche* f, const QString& prenom, int j, int mo, int a, i
 
 class EtreTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<TMdAstro> md_;
 
     QSqlDatabase Db() const { return md_->Base(); }
@@ -75,7 +75,7 @@ class EtreTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         env_->CreerModeles();
         DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
         md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
@@ -259,7 +259,7 @@ private slots:
         emit f.Fiche()->EdNatLatitude()->editingFinished();
         emit f.Fiche()->EdNatLongitude()->editingFinished();
         QVERIFY(!f.BtnValiderClick());
-        QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message), qPrintable(env_->boites.boites.value(0).second));
+        QVERIFY2(env_->messagerie.Contient(TypeMessage::Avertissement, message), qPrintable(env_->messagerie.vus.value(0).texte));
         QVERIFY(f.findChild<QWidget*>(champ)->property(ProprieteInvalide).toBool());
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
         QVERIFY(commandes.isEmpty());
@@ -281,7 +281,7 @@ private slots:
             QCOMPARE(commandes.size(), essai == 0 ? 1 : 0);
             QCOMPARE(f.IdPoste() > 0, essai == 0);
         }
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, MessageCleDupliquee(Curseur::TbEtre)));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, MessageCleDupliquee(Curseur::TbEtre)));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
     }
 
@@ -378,13 +378,13 @@ private slots:
         emit f.Fiche()->EdPseudo()->textEdited(QStringLiteral("Zaza"));
         QCOMPARE(f.EtatCourant(), TFmEtre::Etat::Edition);
         QVERIFY(!f.close());
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
         QVERIFY(f.BtnValiderClick());
         QCOMPARE(Valeur(Db(), QStringLiteral("SELECT Pseudo FROM Etre WHERE IdEtre = ?"), {a}).toString(),
                  QStringLiteral("Zaza"));
         QVERIFY(f.Positionner(b));
         QCOMPARE(f.Evenements()->rowCount(), 1);
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         f.BtnSupprimerClick();
         QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
         QCOMPARE(Nombre(QStringLiteral("EtreVie")), 0);
@@ -541,7 +541,7 @@ private slots:
                  QStringLiteral("01/01/2000 12:00:00"));
         const auto bouton = [&f](const char* nom) { return f.findChild<QPushButton*>(QString::fromLatin1(nom)); };
         QTableView* grille = f.GrilleEvenements();
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
 
         if (action == QLatin1String("supprimer")) {
             f.BtnEvDernierClick();
@@ -580,7 +580,7 @@ private slots:
             QVERIFY(bouton("BtnEvValider")->isEnabled());
             QVERIFY(bouton("BtnEvAnnuler")->isEnabled());
             QVERIFY(!f.close());
-            QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
+            QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
             f.BtnSuivantClick();
             QCOMPARE(f.IdCourant(), id);
 
@@ -589,14 +589,14 @@ private slots:
             QTest::keyClicks(editeur, date);
             const int ligne = grille->currentIndex().row();
             QVERIFY(f.Evenements()->setData(f.Evenements()->index(ligne, ModeleEvenements::ColEvenement), texte));
-            env_->boites.boites.clear();
+            env_->messagerie.vus.clear();
             if (annuler) {
                 f.BtnEvAnnulerClick();
             } else {
                 QCOMPARE(f.BtnEvValiderClick(), message.isEmpty());
                 if (!message.isEmpty()) {
-                    QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
-                             qPrintable(env_->boites.boites.value(0).second));
+                    QVERIFY2(env_->messagerie.Contient(TypeMessage::Avertissement, message),
+                             qPrintable(env_->messagerie.vus.value(0).texte));
                     // Refused: still in edit with the focus back in the grid; cancel.
                     QVERIFY(f.EtatEvenements() != TFmEtre::Etat::Parcours);
                     QVERIFY(grille->isAncestorOf(QApplication::focusWidget()));
@@ -636,7 +636,7 @@ private slots:
         TFmClassification f(*md_);
         QVERIFY(f.Positionner(g.IdGroupe));
         QVERIFY(!f.BtnSupprimerClick());
-        QVERIFY(!env_->boites.boites.isEmpty());
+        QVERIFY(!env_->messagerie.vus.isEmpty());
         QCOMPARE(Nombre(QStringLiteral("Groupe")), 1);
         f.EdLibelle()->setText(QStringLiteral("Amis"));
         QVERIFY(f.BtnAjouterClick());
@@ -697,7 +697,7 @@ private slots:
             };
             QCOMPARE(f.BtnValiderClick(), accepte);
             if (!accepte)
-                QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
+                QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
         }
         QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM Etre WHERE Nom = ? AND Prenom = ?"),
                         {QStringLiteral("Horaire"), QStringLiteral("Thème")})

@@ -82,7 +82,7 @@ void FenetresTest::calculette()
 
 void FenetresTest::datesEcritesAussitot()
 {
-    Environnement env;
+    BacASableBases env;
     TFmCal cal;
     TFmDates d(cal, daHorloge);
     QCOMPARE(d.windowTitle(), QStringLiteral("Gestion des dates"));
@@ -100,7 +100,7 @@ void FenetresTest::datesEcritesAussitot()
 
 void FenetresTest::datesAvant1752()
 {
-    Environnement env;
+    BacASableBases env;
     TFmCal cal;
     cal.DefinirDate(drGamma, EncodeDateHeure(1650, 2, 3, 4, 5));
     TFmDates d(cal, daGamma);
@@ -115,7 +115,7 @@ void FenetresTest::datesAvant1752()
 
 void FenetresTest::datesChoixDeLaSource()
 {
-    Environnement env;
+    BacASableBases env;
     TFmCal cal;
     TFmDates d(cal, daOmega);
     QCOMPARE(d.Source(), int(daOmega));
@@ -130,7 +130,7 @@ void FenetresTest::datesChoixDeLaSource()
 
 void FenetresTest::journalAfficheEtVide()
 {
-    Environnement env;
+    BacASableBases env;
     EcrireJournal(QStringLiteral("[TMdAstro.OuvreTables] première ligne"));
     EcrireJournal(QStringLiteral("deuxième ligne"));
     TFmJournal j;
@@ -141,9 +141,9 @@ void FenetresTest::journalAfficheEtVide()
     QVERIFY(j.Texte()->toPlainText().contains(QStringLiteral("deuxième ligne")));
     QCOMPARE(j.BtnVider()->text(), QStringLiteral("Vider..."));
     QCOMPARE(j.BtnVider()->toolTip(), QStringLiteral("Vider le fichier de suivi des erreurs"));
-    env.boites.reponseQuestion = ReponseMessage::Oui;
+    env.messagerie.reponseQuestion = ReponseMessage::Oui;
     j.BtnViderClick();
-    QVERIFY(env.boites.Contient(TypeMessage::Confirmation,
+    QVERIFY(env.messagerie.Contient(TypeMessage::Confirmation,
                                 QStringLiteral("Vider le fichier de suivi des messages et des erreurs?")));
     const QStringList lignes = j.Texte()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lignes.size(), 1);
@@ -152,10 +152,10 @@ void FenetresTest::journalAfficheEtVide()
 
 void FenetresTest::journalViderRefuse()
 {
-    Environnement env;
+    BacASableBases env;
     EcrireJournal(QStringLiteral("ligne gardée"));
     TFmJournal j;
-    env.boites.reponseQuestion = ReponseMessage::Non;
+    env.messagerie.reponseQuestion = ReponseMessage::Non;
     j.BtnViderClick();
     QVERIFY(env.LitJournal().contains(QStringLiteral("ligne gardée")));
     QVERIFY(j.Texte()->toPlainText().contains(QStringLiteral("ligne gardée")));
@@ -163,7 +163,7 @@ void FenetresTest::journalViderRefuse()
 
 void FenetresTest::rapportLignesEtObjet()
 {
-    Environnement env;
+    BacASableBases env;
     TFmReg().Ecrire(reg::Langue, QStringLiteral("ENG"));
     const QDateTime moment(QDate(2024, 3, 5), QTime(7, 8, 9));
     QCOMPARE(TFmRapportErreur::Objet(moment),
@@ -195,7 +195,7 @@ void FenetresTest::rapportLignesEtObjet()
 
 void FenetresTest::rapportCreeLeMessage()
 {
-    Environnement env;
+    BacASableBases env;
     EcrireJournal(QStringLiteral("une erreur"));
     TFmMail mail;
     QString programme;
@@ -224,7 +224,7 @@ void FenetresTest::rapportCreeLeMessage()
     const QString corps = arguments[int(arguments.indexOf(QStringLiteral("--body"))) + 1];
     QVERIFY(corps.startsWith(QStringLiteral("Votre commentaire :\n\nLe thème ne s'ouvre pas.\nDeuxième ligne & fin\n\n\n")));
     QVERIFY(corps.contains(QStringLiteral("Fichier joint : ") + QDir::toNativeSeparators(CheminJournal())));
-    QVERIFY(env.boites.boites.isEmpty());
+    QVERIFY(env.messagerie.vus.isEmpty());
 
     // Without the attachment the report says so and nothing is attached.
     TFmRapportErreur sans(InfosBases{}, mail);
@@ -237,7 +237,7 @@ void FenetresTest::rapportCreeLeMessage()
 
 void FenetresTest::rapportEchecGardeLaFenetre()
 {
-    Environnement env;
+    BacASableBases env;
     TFmMail mail;
     mail.DefinirCheminXdgEmail(QStringLiteral("/usr/bin/xdg-email"));
     mail.DefinirLanceur([](const QString&, const QStringList&) { return false; });
@@ -248,7 +248,7 @@ void FenetresTest::rapportEchecGardeLaFenetre()
     QCOMPARE(accepte.count(), 0);
     QVERIFY(r.isVisible());
     QVERIFY(r.BtnCreerMessage()->isEnabled());
-    QVERIFY(env.boites.Contient(TypeMessage::Erreur, QStringLiteral("[TFmRapportErreur.BtnCreerMessageClick] Erreur: "
+    QVERIFY(env.messagerie.Contient(TypeMessage::Erreur, QStringLiteral("[TFmRapportErreur.BtnCreerMessageClick] Erreur: "
                                                                     "Erreur lors de la création du message !")));
     QVERIFY(env.LitJournal().contains(QStringLiteral("[TFmPrincipale.AppException]")));
     // Each press adds its own "Fichier joint" line.
@@ -258,7 +258,7 @@ void FenetresTest::rapportEchecGardeLaFenetre()
 
 void FenetresTest::mailSansXdgEmail()
 {
-    Environnement env;
+    BacASableBases env;
     TFmMail mail;
     mail.DefinirCheminXdgEmail(QString());
     MessagePrepare m;

@@ -72,37 +72,18 @@ qint64 Compte(const QSqlDatabase& db, const QString& sql)
     return q.value(0).toLongLong();
 }
 
-// The user answers the questions in turn (no when the list runs out) and every box is kept.
-struct Reponses : Messagerie {
-    QList<ReponseMessage> reponses;
-    QList<QPair<TypeMessage, QString>> vues;
-    ReponseMessage Afficher(const QString& texte, TypeMessage type, BoutonsMessage boutons, int) override
-    {
-        vues.append({type, texte});
-        if (boutons == BoutonsMessage::Ok)
-            return ReponseMessage::Ok;
-        return reponses.isEmpty() ? ReponseMessage::Non : reponses.takeFirst();
-    }
-    QStringList Textes() const
-    {
-        QStringList r;
-        for (const auto& v : vues)
-            r << v.second;
-        return r;
-    }
-};
-
 } // namespace
 
 class GnsFenetresTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<Programme> programme_;
     TFmPrincipale* fm_ = nullptr;
     QString sources_;
     // The answers of the import tests (the other boxes go to the environment's list).
-    Reponses r_;
+    // The user answers the questions in turn (no when the list runs out).
+    MessagerieEnregistreuse r_;
 
     QSqlDatabase Atlas() const { return programme_->Gns()->Base(); }
     QString Source(const char* code) const { return QDir(sources_).filePath(NomFichierSourceGns(QString::fromLatin1(code))); }
@@ -136,7 +117,7 @@ class GnsFenetresTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         env_->CreerModeles();
         // A template atlas of three countries, no place table yet.
         const QString modele = env_->programme + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseGnsInitiale)
@@ -144,13 +125,13 @@ private slots:
         QFile::remove(modele);
         CreeBaseGns(modele, {{"AA", "Aaa"}, {"BB", "Bbb"}, {"CC", "Ccc"}});
         env_->LangueChoisie();
-        sources_ = env_->tmp.filePath(QStringLiteral("ImportGNS"));
+        sources_ = env_->dossier.filePath(QStringLiteral("ImportGNS"));
         QDir().mkpath(sources_);
         TFmReg().EcrireChaine(reg::CleRacine, reg::ImpGNS, sources_);
         DefinirChoixFichierGns({});
-        r_.reponses.clear();
-        r_.vues.clear();
-        programme_ = std::make_unique<Programme>(env_->Options());
+        r_.reponsesSuivantes.clear();
+        r_.vus.clear();
+        programme_ = std::make_unique<Programme>(Options(*env_));
         programme_->DefinirEnregistrement([](TFmPrincipale& p) { EnregistrerFenetresGns(p); });
         QVERIFY(programme_->Demarrer());
         fm_ = programme_->Principale();
@@ -159,7 +140,7 @@ private slots:
 
     void cleanup()
     {
-        InstallerMessagerie(&env_->boites);
+        InstallerMessagerie(&env_->messagerie);
         DefinirChoixFichierGns({});
         programme_.reset();
         env_.reset();
@@ -278,7 +259,7 @@ private slots:
             essaye = true;
             QVERIFY(w->EnCours());
             QVERIFY(!cadre->close());
-            QVERIFY(env_->boites.Contient(TypeMessage::Avertissement,
+            QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement,
                                           QString::fromUtf8("Veuillez arrêter la mise à jour de la base GNS avant de "
                                                             "fermer la fenêtre!")));
             QVERIFY(!fm_->close());
@@ -316,7 +297,7 @@ private slots:
     // opens the download page.
     void dossierEtPageInternet()
     {
-        const QString autre = env_->tmp.filePath(QStringLiteral("Téléchargements"));
+        const QString autre = env_->dossier.filePath(QStringLiteral("Téléchargements"));
         QDir().mkpath(autre);
         QVERIFY(Ecrit(QDir(autre).filePath(QStringLiteral("bb.txt")), Places(5)));
         QString depart;
@@ -382,12 +363,12 @@ private slots:
         QFETCH(QStringList, vues);
         TMdAstro& md = *programme_->Astro();
         QSqlQuery(md.Base()).exec(QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
-        const QString chemin = env_->tmp.filePath(QStringLiteral("fr.txt"));
+        const QString chemin = env_->dossier.filePath(QStringLiteral("fr.txt"));
         if (!fichier.isEmpty())
             QVERIFY(Ecrit(chemin, fichier));
-        Reponses& r = r_;
+        MessagerieEnregistreuse& r = r_;
         for (int x : reponses)
-            r.reponses << (x ? ReponseMessage::Oui : ReponseMessage::Non);
+            r.reponsesSuivantes << (x ? ReponseMessage::Oui : ReponseMessage::Non);
         InstallerMessagerie(&r);
 
         TFmImportLieuGNS d(md);
@@ -396,10 +377,10 @@ private slots:
         QVERIFY(d.ChoisirPays(QStringLiteral("FRAN")));
         QVERIFY(!d.BoutonImporter()->isEnabled());
         d.OuvrirFichier(chemin);
-        QCOMPARE(TFmReg().LireChaine(reg::CleRacine, reg::ImpGNS, QString()), env_->tmp.path());
+        QCOMPARE(TFmReg().LireChaine(reg::CleRacine, reg::ImpGNS, QString()), env_->dossier.path());
         QVERIFY(d.BoutonImporter()->isEnabled());
         d.BoutonImporter()->click();
-        InstallerMessagerie(&env_->boites);
+        InstallerMessagerie(&env_->messagerie);
 
         // Whatever way the import ended, the data module speaks again and the buttons are back.
         QVERIFY(md.MessagesActifs());
@@ -427,8 +408,8 @@ private slots:
         if (fichier.isEmpty()) {
             // The box shows the file; the log also says where it failed.
             QVERIFY(env_->LitJournal().contains(QString::fromUtf8("[TFmImportLieuGNS.BtnImporterClick] Erreur d'accès au fichier :")));
-            QCOMPARE(r.vues.last().first, TypeMessage::Erreur);
-            QCOMPARE(r.vues.last().second, QString::fromUtf8("Erreur d'accès au fichier :\n") + chemin);
+            QCOMPARE(r.vus.last().type, TypeMessage::Erreur);
+            QCOMPARE(r.vus.last().texte, QString::fromUtf8("Erreur d'accès au fichier :\n") + chemin);
         }
     }
 
@@ -438,10 +419,10 @@ private slots:
     {
         TMdAstro& md = *programme_->Astro();
         QSqlQuery(md.Base()).exec(QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
-        const QString chemin = env_->tmp.filePath(QStringLiteral("fr.txt"));
+        const QString chemin = env_->dossier.filePath(QStringLiteral("fr.txt"));
         QVERIFY(Ecrit(chemin, Places(2500)));
-        Reponses& r = r_;
-        r.reponses = {ReponseMessage::Oui, ReponseMessage::Oui};
+        MessagerieEnregistreuse& r = r_;
+        r.reponsesSuivantes = {ReponseMessage::Oui, ReponseMessage::Oui};
         InstallerMessagerie(&r);
         TFmImportLieuGNS d(md);
         QVERIFY(d.ChoisirPays(QStringLiteral("FRAN")));
@@ -453,7 +434,7 @@ private slots:
             d.BoutonAnnuler()->click();
         });
         d.BoutonImporter()->click();
-        InstallerMessagerie(&env_->boites);
+        InstallerMessagerie(&env_->messagerie);
         QVERIFY(pendant);
         QVERIFY(d.Bilan().annule);
         QCOMPARE(Compte(md.Base(), QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = 'FRAN'")), 1000);
@@ -471,10 +452,10 @@ private slots:
     {
         TMdAstro& md = *programme_->Astro();
         QSqlQuery(md.Base()).exec(QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
-        const QString chemin = env_->tmp.filePath(QStringLiteral("fr.txt"));
+        const QString chemin = env_->dossier.filePath(QStringLiteral("fr.txt"));
         QVERIFY(Ecrit(chemin, Places(3)));
-        Reponses& r = r_;
-        r.reponses = {ReponseMessage::Oui, ReponseMessage::Oui};
+        MessagerieEnregistreuse& r = r_;
+        r.reponsesSuivantes = {ReponseMessage::Oui, ReponseMessage::Oui};
         InstallerMessagerie(&r);
         TFmImportLieuGNS d(md);
         QVERIFY(d.ChoisirPays(QStringLiteral("FRAN")));
@@ -492,10 +473,10 @@ private slots:
             autre.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("autre"));
-        InstallerMessagerie(&env_->boites);
-        QCOMPARE(r.vues.last().first, TypeMessage::Erreur);
-        QVERIFY2(r.vues.last().second.startsWith(QStringLiteral("[TFmImportLieuGNS.BtnImporterClick]")),
-                 qPrintable(r.vues.last().second));
+        InstallerMessagerie(&env_->messagerie);
+        QCOMPARE(r.vus.last().type, TypeMessage::Erreur);
+        QVERIFY2(r.vus.last().texte.startsWith(QStringLiteral("[TFmImportLieuGNS.BtnImporterClick]")),
+                 qPrintable(r.vus.last().texte));
         QVERIFY(md.MessagesActifs());
         QVERIFY(!d.EnCours());
         QVERIFY(d.BoutonImporter()->isEnabled() && d.BoutonFermer()->isEnabled() && !d.BoutonAnnuler()->isEnabled());
@@ -507,10 +488,10 @@ private slots:
     void paysAjoute()
     {
         TMdAstro& md = *programme_->Astro();
-        const QString chemin = env_->tmp.filePath(QStringLiteral("zz.txt"));
+        const QString chemin = env_->dossier.filePath(QStringLiteral("zz.txt"));
         QVERIFY(Ecrit(chemin, Places(3)));
-        Reponses& r = r_;
-        r.reponses = {ReponseMessage::Oui, ReponseMessage::Oui};
+        MessagerieEnregistreuse& r = r_;
+        r.reponsesSuivantes = {ReponseMessage::Oui, ReponseMessage::Oui};
         InstallerMessagerie(&r);
         TFmImportLieuGNS d(md);
         const int avant = d.NombrePays();
@@ -530,14 +511,14 @@ private slots:
         QCOMPARE(d.NombrePays(), avant + 1);
         QCOMPARE(d.PaysCourant(), QStringLiteral("ZZZZ"));
         QVERIFY(!nouveau(QStringLiteral("ZZZZ")));
-        QCOMPARE(r.vues.last().first, TypeMessage::Erreur);
-        QVERIFY(r.vues.last().second.startsWith(QStringLiteral("[TFmImportLieuGNS.DbNavigatorClick]")));
+        QCOMPARE(r.vus.last().type, TypeMessage::Erreur);
+        QVERIFY(r.vus.last().texte.startsWith(QStringLiteral("[TFmImportLieuGNS.DbNavigatorClick]")));
         d.findChild<QPushButton*>(QStringLiteral("NavAnnuler"))->click();
         QCOMPARE(d.NombrePays(), avant + 1);
         QVERIFY(d.ChoisirPays(QStringLiteral("ZZZZ")));
         d.OuvrirFichier(chemin);
         d.BoutonImporter()->click();
-        InstallerMessagerie(&env_->boites);
+        InstallerMessagerie(&env_->messagerie);
         QCOMPARE(d.Bilan().inseres, 3);
         QCOMPARE(Compte(md.Base(), QStringLiteral("SELECT count(*) FROM Lieu WHERE IdPays = 'ZZZZ'")), 3);
     }
@@ -548,12 +529,12 @@ private slots:
     {
         TMdAstro& md = *programme_->Astro();
         QSqlQuery(md.Base()).exec(QStringLiteral("INSERT INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France')"));
-        const QString chemin = env_->tmp.filePath(QStringLiteral("fr.txt"));
+        const QString chemin = env_->dossier.filePath(QStringLiteral("fr.txt"));
         QVERIFY(Ecrit(chemin, Entete + "\n" + Ligne("DMS_LAT", "22055", "X") + "\n" + Ligne("100000", "100000", "Y") + "\n"));
         fm_->Commande(QStringLiteral("MniAfficherMessages"))->setText(QStringLiteral("Voir les &messages..."));
         fm_->findChild<QMenu*>(QStringLiteral("MnuOutils"))->setTitle(QStringLiteral("&Boîte à outils"));
-        Reponses& r = r_;
-        r.reponses = {ReponseMessage::Oui, ReponseMessage::Oui, ReponseMessage::Non};
+        MessagerieEnregistreuse& r = r_;
+        r.reponsesSuivantes = {ReponseMessage::Oui, ReponseMessage::Oui, ReponseMessage::Non};
         InstallerMessagerie(&r);
         bool vue = false;
         QTimer::singleShot(0, fm_, [&] {
@@ -573,7 +554,7 @@ private slots:
         QAction* a = fm_->Commande(QStringLiteral("MniImportLieuGns"));
         QVERIFY(a->isEnabled());
         a->trigger();
-        InstallerMessagerie(&env_->boites);
+        InstallerMessagerie(&env_->messagerie);
         QVERIFY(vue);
         QVERIFY2(r.Textes().contains(QString::fromUtf8("1 lignes ont été ignorées lors de l'importation.\nConsultez "
                                                        "\"Voir les messages...\" du menu \"Boîte à outils\"")),

@@ -47,11 +47,11 @@ void LieuGns_(const QSqlDatabase& db, const QString& nom, const char* lat, const
         {nom, QString::fromLatin1(lat), QString::fromLatin1(lon), nord ? 1 : 0, est ? 1 : 0});
 }
 
-int NombreBoites(const BoitesEnregistrees& b, TypeMessage type, const QString& texte)
+int NombreBoites(const MessagerieEnregistreuse& b, TypeMessage type, const QString& texte)
 {
     int n = 0;
-    for (const auto& m : b.boites)
-        n += m.first == type && m.second == texte;
+    for (const auto& m : b.vus)
+        n += m.type == type && m.texte == texte;
     return n;
 }
 
@@ -59,7 +59,7 @@ int NombreBoites(const BoitesEnregistrees& b, TypeMessage type, const QString& t
 
 class LieuxTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<TMdAstro> md_;
     std::unique_ptr<TMdGns> gns_;
 
@@ -67,7 +67,7 @@ class LieuxTest : public QObject {
     int NombreLieuxBase() const { return Valeur(Db(), QStringLiteral("SELECT count(*) FROM Lieu")).toInt(); }
     bool Boite(TypeMessage type, const char* texte) const
     {
-        return env_->boites.Contient(type, QString::fromUtf8(texte));
+        return env_->messagerie.Contient(type, QString::fromUtf8(texte));
     }
     // Runs a deep search to its end.
     static bool Attendre(RechercheApprofondie* r)
@@ -81,7 +81,7 @@ class LieuxTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         env_->CreerModeles();
         md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
         md_->MdAstroCreate();
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(r->BtnSuivant()->isEnabled() && r->BtnChercher()->isEnabled() && !r->BtnStopper()->isEnabled());
         QVERIFY(d.CbPays()->isEnabled());
         const QString conseil = QString::fromUtf8(MsgOrthographesSaint);
-        QCOMPARE(NombreBoites(env_->boites, TypeMessage::Information, conseil), 1);
+        QCOMPARE(NombreBoites(env_->messagerie, TypeMessage::Information, conseil), 1);
 
         r->Suivant();
         QVERIFY(Attendre(r));
@@ -277,7 +277,7 @@ private slots:
         r->Chercher();
         QVERIFY(Attendre(r));
         QVERIFY(r->Trouve());
-        QCOMPARE(NombreBoites(env_->boites, TypeMessage::Information, conseil), 1);
+        QCOMPARE(NombreBoites(env_->messagerie, TypeMessage::Information, conseil), 1);
         r->DefinirTexte(QStringLiteral("LYO"));
         QVERIFY(!r->Trouve());
         QVERIFY(!r->BtnSuivant()->isEnabled());
@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(nombre(QStringLiteral("ST MALO INTRA")), 1);
         QCOMPARE(d.NomLieuGns(d.LieuGnsCourant()), QStringLiteral("ST MALO INTRA"));
 
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         d.BtnGnsSupprimerClick();
         QCOMPARE(nombre(QStringLiteral("ST MALO INTRA")), 0);
         QCOMPARE(d.NombreLieuxGns(), 3004);
@@ -587,7 +587,7 @@ private slots:
         d.BtnInsererClick();
         QCOMPARE(d.SaisirLieu(colonne, valeur), accepte);
         const QString regle = colonne == 1 ? QStringLiteral("Latitude incorrecte") : QStringLiteral("Longitude incorrecte");
-        QCOMPARE(env_->boites.Contient(TypeMessage::Avertissement, regle), !accepte);
+        QCOMPARE(env_->messagerie.Contient(TypeMessage::Avertissement, regle), !accepte);
         QCOMPARE(d.GrilleLieux()->model()->index(d.LieuCourant(), colonne).data().toString(), accepte ? valeur : QString());
         // Whatever was accepted, the other coordinate is still missing.
         QVERIFY(!d.BtnValiderClick());
@@ -611,10 +611,10 @@ private slots:
         QCOMPARE(d.TexteLieu(), QStringLiteral("LYON 2E 45°45' Sud  004°51' Est"));
 
         const int avant = NombreLieuxBase();
-        env_->boites.reponseQuestion = ReponseMessage::Non;
+        env_->messagerie.reponseQuestion = ReponseMessage::Non;
         d.BtnSupprimerClick();
         QCOMPARE(NombreLieuxBase(), avant);
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         d.BtnSupprimerClick();
         QCOMPARE(NombreLieuxBase(), avant - 1);
         QCOMPARE(Valeur(Db(), QStringLiteral("SELECT count(*) FROM Lieu WHERE Nom = 'LYON 2E'")).toInt(), 0);

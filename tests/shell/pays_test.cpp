@@ -48,7 +48,7 @@ QModelIndex Cellule(CurseurGrille* c, const QString& champ)
 
 class PaysTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<TMdAstro> md_;
     std::unique_ptr<TMdGns> gns_;
     std::function<int(QDialog&)> reponse_;
@@ -57,13 +57,13 @@ class PaysTest : public QObject {
     QVariant Champ(const QString& sql, const QVariantList& v = {}) const { return Valeur(Db(), sql, v); }
     bool Boite(const QString& fragment) const
     {
-        return env_->boites.Contient(TypeMessage::Avertissement, fragment);
+        return env_->messagerie.Contient(TypeMessage::Avertissement, fragment);
     }
 
 private slots:
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         env_->CreerModeles();
         DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
         md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
@@ -193,7 +193,7 @@ private slots:
         r->Chercher();
         QVERIFY(fin.count() == 1 || fin.wait());
         QCOMPARE(fin.last().at(0).toBool(), false);
-        QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucune correspondance trouvée")) ||
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Information, QStringLiteral("Aucune correspondance trouvée")) ||
                 Boite(QStringLiteral("Aucune correspondance trouvée")));
     }
 
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(r->Valider());
         QCOMPARE(Champ(QStringLiteral("SELECT DateFin FROM PaysEte WHERE IdPays = 'FRAN'")).toString(),
                  QStringLiteral("1911-03-11T00:04:59.000"));
-        QVERIFY(env_->boites.boites.isEmpty());
+        QVERIFY(env_->messagerie.vus.isEmpty());
     }
 
     // An impossible or malformed date-time is refused with a message and nothing
@@ -286,7 +286,7 @@ private slots:
         r->Annuler();
 
         // The card: the post is refused and the field keeps the typed text to mend.
-        env_->boites.boites.clear();
+        env_->messagerie.vus.clear();
         QVERIFY(f.Pays()->Modifier());
         f.EdDebutPays()->setText(texte);
         QVERIFY(!f.ValiderPays());
@@ -351,7 +351,7 @@ private slots:
             QVERIFY(!p->Valider());
             QVERIFY(Boite(QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
             QVERIFY(p->EnEdition());
-            env_->boites.boites.clear();
+            env_->messagerie.vus.clear();
             // A different end is a new period.
             QVERIFY(p->DefinirTexte(QStringLiteral("DateFin"), QStringLiteral("28/09/1980 01:59:59")));
             QVERIFY(p->Valider());
@@ -374,7 +374,7 @@ private slots:
             QVERIFY(!z.Periodes()->Valider());
             QVERIFY(Boite(QStringLiteral("Cette période horaire est déjà présente dans le fichier!")));
             // Start and end are required.
-            env_->boites.boites.clear();
+            env_->messagerie.vus.clear();
             QVERIFY(z.Periodes()->DefinirTexte(QStringLiteral("DateFin"), QString()));
             QVERIFY(!z.Periodes()->Valider());
             QVERIFY(Boite(QStringLiteral("\"Date de fin\" doit être renseigné")));
@@ -512,7 +512,7 @@ private slots:
             e.RevPaysCode = QStringLiteral("ITAL");
             QVERIFY(md_->AjouteEtre(e));
         }
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         TFmPays f(*md_, gns_.get());
         f.Chercher(QStringLiteral("ital"));
         QCOMPARE(f.Pays()->Texte(QStringLiteral("IdPays")), QStringLiteral("ITAL"));
@@ -522,7 +522,7 @@ private slots:
             QVERIFY(!f.ValiderPays());
             QVERIFY(Boite(QStringLiteral("Ce pays ne peut pas être supprimé, ni changer de clé")));
             f.Pays()->Annuler();
-            env_->boites.boites.clear();
+            env_->messagerie.vus.clear();
         }
         QCOMPARE(f.Pays()->Supprimer(), libre);
         QCOMPARE(Boite(QStringLiteral("Ce pays ne peut pas être supprimé")), !libre);
@@ -535,7 +535,7 @@ private slots:
     // Zones: edited in their grid; a zone with periods or used by a country stays.
     void fuseaux()
     {
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         TFmFuseaux z(*md_);
         z.show();
         CurseurGrille* zones = z.Zones();
@@ -582,7 +582,7 @@ private slots:
             f.Periodes()->Annuler();
             QVERIFY(f.close());
         }
-        env_->boites.boites.clear();
+        env_->messagerie.vus.clear();
         {
             TFmFuseaux z(*md_);
             z.show();

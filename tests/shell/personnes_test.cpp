@@ -154,7 +154,7 @@ QStringList TextesGenes(QWidget* fenetre)
 
 class PersonnesTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<Programme> programme_;
     TFmPrincipale* fm_ = nullptr;
     TMdAstro* md_ = nullptr;
@@ -171,7 +171,7 @@ class PersonnesTest : public QObject {
         fm_ = nullptr;
         md_ = nullptr;
         programme_.reset();
-        programme_ = std::make_unique<Programme>(env_->Options());
+        programme_ = std::make_unique<Programme>(Options(*env_));
         programme_->DefinirEnregistrement([this](TFmPrincipale& p) {
             EnregistrerFenetresEtres(p);
             // The natal chart command: which person it is given is what matters here.
@@ -263,7 +263,7 @@ private slots:
 
     void init()
     {
-        env_ = std::make_unique<Environnement>();
+        env_ = std::make_unique<BacASableBases>();
         env_->CreerModeles();
         // The program's own template in place of the empty one.
         const QString modele = env_->programme + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseInitiale) +
@@ -457,7 +457,7 @@ private slots:
         accepterTU_ = false;
         QVERIFY(!f.BtnValiderClick());
         QCOMPARE(vus_.size(), 1);
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel de naissance")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel de naissance")));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
 
         accepterTU_ = true;
@@ -516,15 +516,15 @@ private slots:
         Taper(ed, frappe);
         if (champ != QLatin1String("EdTpsLegal")) {
             // Refused on entry, before any post, and said once.
-            QCOMPARE(env_->boites.boites.size(), 1);
-            QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
-                     qPrintable(env_->boites.boites.value(0).second));
+            QCOMPARE(env_->messagerie.vus.size(), 1);
+            QVERIFY2(env_->messagerie.Contient(TypeMessage::Avertissement, message),
+                     qPrintable(env_->messagerie.vus.value(0).texte));
         }
         QVERIFY(ed->property(ProprieteInvalide).toBool());
-        env_->boites.boites.clear();
+        env_->messagerie.vus.clear();
         QVERIFY(!f.BtnValiderClick());
-        QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, message),
-                 qPrintable(env_->boites.boites.value(0).second));
+        QVERIFY2(env_->messagerie.Contient(TypeMessage::Avertissement, message),
+                 qPrintable(env_->messagerie.vus.value(0).texte));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
         QVERIFY(commandes.isEmpty());
         QVERIFY(f.result() != QDialog::Accepted);
@@ -543,7 +543,7 @@ private slots:
             QVERIFY(f.Fiche()->ChampLegal(i)->property(ProprieteInvalide).toBool());
         QVERIFY(!f.Fiche()->BtnTU()->isEnabled());
         QVERIFY(!f.BtnValiderClick());
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("31/2/1980")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("31/2/1980")));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
         f.Fiche()->ChampLegal(0)->setValue(29);
         QVERIFY(!f.Fiche()->ChampLegal(0)->property(ProprieteInvalide).toBool());
@@ -585,7 +585,7 @@ private slots:
         });
         QVERIFY(!second);
         QVERIFY(resteOuverte);
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement,
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement,
                                       QStringLiteral("Ces coordonnées sont déjà présentes dans le fichier!")));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 1);
         QCOMPARE(fm_->IdEtreCourant(), id);
@@ -611,7 +611,7 @@ private slots:
         QCOMPARE(c.EdLibelle()->text(), QStringLiteral("Famille"));  // the row selected on opening
         QVERIFY(c.Positionner(g.IdGroupe));
         QVERIFY(!c.BtnSupprimerClick());
-        QVERIFY(env_->boites.Contient(
+        QVERIFY(env_->messagerie.Contient(
             TypeMessage::Avertissement,
             QStringLiteral("Cette classification ne peut pas être supprimée tant qu'elle est utilisée par au moins une "
                            "coordonnée de naissance.\n\nPour supprimer cette classification, il est nécessaire de "
@@ -633,7 +633,7 @@ private slots:
         {
             TFmEtre w(*md_);
             QVERIFY(w.Positionner(b));
-            env_->boites.reponseQuestion = ReponseMessage::Oui;
+            env_->messagerie.reponseQuestion = ReponseMessage::Oui;
             w.BtnSupprimerClick();
             QVERIFY(w.close());
         }
@@ -682,7 +682,7 @@ private slots:
         QVERIFY(!f.close());
         QVERIFY(f.isVisible());
         QCOMPARE(f.Fiche()->EdPrenom()->text(), QStringLiteral("Zoe"));
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QString::fromUtf8(MsgTerminerEdition)));
         f.BtnAnnulerClick();
         QVERIFY(!f.isVisible());
         QCOMPARE(f.result(), int(QDialog::Rejected));
@@ -704,7 +704,7 @@ private slots:
     {
         QFETCH(bool, heureLegale);
         QFETCH(bool, poste);
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         bool ok = !poste;
         QString latActuelle;
         Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
@@ -725,9 +725,9 @@ private slots:
         });
         QCOMPARE(ok, poste);
         // The empty current place was offered the birthplace and took it.
-        QVERIFY(env_->boites.Contient(TypeMessage::Confirmation, QStringLiteral("Reprendre le lieu de naissance")));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Confirmation, QStringLiteral("Reprendre le lieu de naissance")));
         QCOMPARE(latActuelle, QStringLiteral("4852"));
-        QCOMPARE(env_->boites.Contient(TypeMessage::Avertissement, TexteSansTempsUniversel()), !poste);
+        QCOMPARE(env_->messagerie.Contient(TypeMessage::Avertissement, TexteSansTempsUniversel()), !poste);
         QCOMPARE(Nombre(QStringLiteral("Etre")), poste ? 1 : 0);
         QCOMPARE(Nombre(QStringLiteral("Etre WHERE TpsUniversel IS NULL")), 0);
         if (poste) {
@@ -757,14 +757,14 @@ private slots:
         QVERIFY(natal->isEnabled());
         natal->trigger();
         QVERIFY(themes_.isEmpty());
-        QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
         QVERIFY(fm_->Mdi()->subWindowList().isEmpty());
-        env_->boites.boites.clear();
+        env_->messagerie.vus.clear();
         Commande<TFmEtre>("MniOuvrir", [&](TFmEtre& f) {
             QCOMPARE(f.IdCourant(), e.IdEtre);
             f.BtnThemeClick();
         });
-        QTRY_VERIFY(env_->boites.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
+        QTRY_VERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, TexteThemeSansTempsUniversel(nom)));
         QVERIFY(themes_.isEmpty());
         // Once given a universal time, the chart opens.
         e.TpsUniversel = T(1980, 5, 12, 8, 0);
@@ -859,12 +859,12 @@ private slots:
         c->BtnTUClick();
         QCOMPARE(c->EdTpsUniversel()->text(), QStringLiteral("12/05/1980 08:00:00"));
         QVERIFY(!c->EdRevLatitude()->property(ProprieteInvalide).toBool());
-        QVERIFY(!env_->boites.Contient(TypeMessage::Confirmation, QStringLiteral("lieu actuel")));
+        QVERIFY(!env_->messagerie.Contient(TypeMessage::Confirmation, QStringLiteral("lieu actuel")));
         QVERIFY(c->LblStatut()->text().isEmpty());
 
-        env_->boites.reponseQuestion = ReponseMessage::Non;
+        env_->messagerie.reponseQuestion = ReponseMessage::Non;
         QVERIFY(!f.BtnValiderClick());
-        QVERIFY(env_->boites.Contient(TypeMessage::Confirmation,
+        QVERIFY(env_->messagerie.Contient(TypeMessage::Confirmation,
                                       QStringLiteral("Reprendre le lieu de naissance comme lieu actuel")));
         for (QLineEdit* ed : {c->EdRevLatitude(), c->EdRevLongitude()}) {
             QVERIFY(ed->property(ProprieteInvalide).toBool());
@@ -875,7 +875,7 @@ private slots:
         QCOMPARE(c->LblStatut()->text(), c->EdRevLatitude()->toolTip());
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
 
-        env_->boites.reponseQuestion = ReponseMessage::Oui;
+        env_->messagerie.reponseQuestion = ReponseMessage::Oui;
         QVERIFY(f.BtnValiderClick());
         const std::optional<Etre> e = md_->LitEtre(f.IdPoste());
         QVERIFY(e);
@@ -945,8 +945,8 @@ private slots:
         QVERIFY(!HorodatageRenseigne(c->Lire().TpsLegal));
         QVERIFY(!c->BtnTU()->isEnabled());
         QVERIFY(!f.BtnValiderClick());
-        QVERIFY2(env_->boites.Contient(TypeMessage::Avertissement, raison),
-                 qPrintable(env_->boites.boites.value(0).second));
+        QVERIFY2(env_->messagerie.Contient(TypeMessage::Avertissement, raison),
+                 qPrintable(env_->messagerie.vus.value(0).texte));
         QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
 
         QVERIFY(c->BtnEffacerLegal()->isEnabled());
@@ -1056,7 +1056,7 @@ private slots:
             QCOMPARE(vus_.size(), 1);
             QCOMPARE(commandes.size(), accepte ? 1 : 0);
             if (!accepte) {
-                QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
+                QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
                 QCOMPARE(Nombre(QStringLiteral("Etre")), 0);
             }
         }

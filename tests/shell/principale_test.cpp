@@ -163,7 +163,7 @@ private slots:
     void minuterieIntervalleNul();
 
 private:
-    std::unique_ptr<Environnement> env_;
+    std::unique_ptr<BacASableBases> env_;
     std::unique_ptr<Programme> programme_;
     TFmPrincipale* fm_ = nullptr;
     TMdAstro* md_ = nullptr;
@@ -172,7 +172,7 @@ private:
 
 void PrincipaleTest::init()
 {
-    env_ = std::make_unique<Environnement>();
+    env_ = std::make_unique<BacASableBases>();
     env_->CreerModeles();
     env_->LangueChoisie();
     Redemarrer();
@@ -181,7 +181,7 @@ void PrincipaleTest::init()
 void PrincipaleTest::Redemarrer()
 {
     programme_.reset();
-    programme_ = std::make_unique<Programme>(env_->Options());
+    programme_ = std::make_unique<Programme>(Options(*env_));
     QVERIFY(programme_->Demarrer());
     fm_ = programme_->Principale();
     md_ = programme_->Astro();
@@ -549,7 +549,7 @@ void PrincipaleTest::personneCouranteRestauree()
     QVERIFY(fm_->close());
     Redemarrer();
     QCOMPARE(fm_->IdEtreCourant(), a);
-    QVERIFY(env_->boites.boites.isEmpty());
+    QVERIFY(env_->messagerie.vus.isEmpty());
 }
 
 void PrincipaleTest::ouvrirChangeLaPersonne()
@@ -760,8 +760,8 @@ void PrincipaleTest::aideSansNavigateur()
     fm_->Commande(QStringLiteral("MniAfficherAide"))->trigger();
     const QString page = QDir::toNativeSeparators(UrlAide(AideSommaire).toLocalFile());
     QVERIFY(QFile::exists(page));
-    QVERIFY2(env_->boites.Contient(TypeMessage::Information, page), qPrintable(env_->boites.boites.value(0).second));
-    QVERIFY(env_->boites.Contient(TypeMessage::Information, QStringLiteral("Aucun navigateur")));
+    QVERIFY2(env_->messagerie.Contient(TypeMessage::Information, page), qPrintable(env_->messagerie.vus.value(0).texte));
+    QVERIFY(env_->messagerie.Contient(TypeMessage::Information, QStringLiteral("Aucun navigateur")));
     QVERIFY(env_->LitJournal().contains(page));
 }
 
@@ -782,9 +782,9 @@ void PrincipaleTest::ouvreurSelonSonStatut()
     QFETCH(QString, script);
     QFETCH(bool, demarre);
     QFETCH(bool, ouvert);
-    QString programme = env_->tmp.filePath(QStringLiteral("absent/xdg-open"));
+    QString programme = env_->dossier.filePath(QStringLiteral("absent/xdg-open"));
     if (!script.isEmpty()) {
-        programme = env_->tmp.filePath(QStringLiteral("xdg-open"));
+        programme = env_->dossier.filePath(QStringLiteral("xdg-open"));
         QFile f(programme);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArrayLiteral("#!/bin/sh\n") + script.toUtf8() + '\n');
@@ -862,7 +862,7 @@ void PrincipaleTest::fermetureRefuseeSiEnfantOccupe()
     QVERIFY(!fm_->close());
     QVERIFY(fm_->isVisible());
     QVERIFY(s);
-    QVERIFY(env_->boites.Contient(TypeMessage::Avertissement, QStringLiteral("Recherche des transits")));
+    QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("Recherche des transits")));
     // "&Quitter" goes the same way.
     fm_->Commande(QStringLiteral("MniQuitter"))->trigger();
     QVERIFY(fm_->isVisible());
@@ -929,7 +929,7 @@ void PrincipaleTest::verificationSurTablesFermees()
     QVERIFY(!ouvertesPendant);
     QVERIFY(md_->TablesOuvertes());
     QCOMPARE(fm_->IdEtreCourant(), b);
-    QVERIFY(env_->boites.boites.isEmpty());
+    QVERIFY(env_->messagerie.vus.isEmpty());
 }
 
 void PrincipaleTest::minuterieIntervalleNul_data()
