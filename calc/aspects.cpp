@@ -38,20 +38,6 @@ bool DansOrbe(double angle, double orbe, double d)
     return angle + orbe > d && !(angle - orbe >= d);
 }
 
-bool Participe(int point, const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec)
-{
-    return avec[point] && (point >= static_cast<int>(NbAstres) || plCalcules[point]);
-}
-
-double Point(int point, const ParAstre<double>& plBel, double asc, double mc)
-{
-    if (point == avMaison01)
-        return asc;
-    if (point == avMaison10)
-        return mc;
-    return plBel[point];
-}
-
 // The windows angle - orb < d < angle + orb of the switched-on aspects for one grid, with one
 // orb per aspect. Distances d in [0, pi] are sorted into 1-degree buckets, each listing as
 // bits, in the order of the aspects, the windows that meet it: a distance is tested against
@@ -172,7 +158,7 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
     constexpr int n = static_cast<int>(NbAstresGrille);
     ParAstreGrille<bool> participe{};
     for (int k = 0; k < n; ++k)
-        participe[k] = Participe(k, plCalcules, avec);
+        participe[k] = ParticipeGrille(k, plCalcules, avec);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             grille[i][j] = j <= i ? GrilleDiagonale : (participe[j] ? GrilleSansAspect : GrilleHorsJeu);
@@ -181,11 +167,11 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
     for (int i = 0; i < n - 1; ++i) {
         if (!participe[i])
             continue;
-        const double li = Point(i, plBel, ascendant, milieuCiel);
+        const double li = PointGrille(i, plBel, ascendant, milieuCiel);
         for (int j = i + 1; j < n; ++j) {
             if (!participe[j])
                 continue;
-            const double d = Point(j, plBel, ascendant, milieuCiel) - li;
+            const double d = PointGrille(j, plBel, ascendant, milieuCiel) - li;
             grille[i][j] = paires ? TestAspect(orbes, aspects, d, i, j) : fenetres.Aspect(d);
         }
     }
@@ -200,14 +186,14 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
     const bool paires = OrbesParPaire(orbes);
     const Fenetres fenetres(aspects, orbes.parAspect);
     for (int i = 0; i < n; ++i) {
-        const bool ligne = Participe(i, plCalculesA, avec);
-        const double li = Point(i, plBelA, ascA, mcA);
+        const bool ligne = ParticipeGrille(i, plCalculesA, avec);
+        const double li = PointGrille(i, plBelA, ascA, mcA);
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !Participe(j, plCalculesB, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalculesB, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
-            const double d = Point(j, plBelB, ascB, mcB) - li;
+            const double d = PointGrille(j, plBelB, ascB, mcB) - li;
             grille[i][j] = paires ? TestAspect(orbes, aspects, d, i, j) : fenetres.Aspect(d);
         }
     }
@@ -225,11 +211,11 @@ void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& m
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool ligne = avec[i] && mobilesCalcules[i];
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !Participe(j, plCalcules, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalcules, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
-            grille[i][j] = fenetres.Aspect(Point(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
+            grille[i][j] = fenetres.Aspect(PointGrille(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
         }
     }
 }

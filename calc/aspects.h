@@ -29,6 +29,23 @@ std::int32_t TestAspect(const OrbesTheme& orbes, const ParAspect<bool>& aspects,
 // The same with one orb for every aspect (transits, progressions).
 std::int32_t TestAspectOrbeUnique(const ParAspect<bool>& aspects, double orbe, double d);
 
+// A point of an aspect grid takes part when it is switched on and, for a body, computed
+// (the Ascendant and the Midheaven always are).
+inline bool ParticipeGrille(int point, const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec)
+{
+    return avec[point] && (point >= static_cast<int>(NbAstres) || plCalcules[point]);
+}
+
+// Longitude of a point of an aspect grid: a body, the Ascendant or the Midheaven.
+inline double PointGrille(int point, const ParAstre<double>& plBel, double asc, double mc)
+{
+    if (point == avMaison01)
+        return asc;
+    if (point == avMaison10)
+        return mc;
+    return plBel[point];
+}
+
 // Grid of one chart over the 14 bodies, the Ascendant and the tenth cusp.
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
                     const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,

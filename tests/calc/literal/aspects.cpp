@@ -1,32 +1,12 @@
 // Plain transcription of the aspect grids, kept as the reference of the optimised grids of
-// calc/: every cell must come out the same. Compiled only into a test executable.
+// calc/: every cell must come out the same. Which points take part, where they stand and
+// the test of one distance are the library's own plain functions; only the filling of the
+// grids is written out here. Compiled only into a test executable.
 #include "literal/literal.h"
 
 #include "calc/aspects.h"
 
 namespace kelvarinth::literal {
-
-namespace {
-
-// Which points take part and where they stand are the grid's own rules, written out here;
-// the test of one distance against the aspect windows is the library's TestAspect, whose
-// code is already the plain form: the grids below check the library's bucketed windows
-// against it cell by cell.
-bool Participe(int point, const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec)
-{
-    return avec[point] && (point >= static_cast<int>(NbAstres) || plCalcules[point]);
-}
-
-double Point(int point, const ParAstre<double>& plBel, double asc, double mc)
-{
-    if (point == avMaison01)
-        return asc;
-    if (point == avMaison10)
-        return mc;
-    return plBel[point];
-}
-
-} // namespace
 
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
                     const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
@@ -35,17 +15,17 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
     constexpr int n = static_cast<int>(NbAstresGrille);
     ParAstreGrille<bool> participe{};
     for (int k = 0; k < n; ++k)
-        participe[k] = Participe(k, plCalcules, avec);
+        participe[k] = ParticipeGrille(k, plCalcules, avec);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             grille[i][j] = j <= i ? GrilleDiagonale : (participe[j] ? GrilleSansAspect : GrilleHorsJeu);
     for (int i = 0; i < n - 1; ++i) {
         if (!participe[i])
             continue;
-        const double li = Point(i, plBel, ascendant, milieuCiel);
+        const double li = PointGrille(i, plBel, ascendant, milieuCiel);
         for (int j = i + 1; j < n; ++j)
             if (participe[j])
-                grille[i][j] = kelvarinth::TestAspect(orbes, aspects, Point(j, plBel, ascendant, milieuCiel) - li, i, j);
+                grille[i][j] = kelvarinth::TestAspect(orbes, aspects, PointGrille(j, plBel, ascendant, milieuCiel) - li, i, j);
     }
 }
 
@@ -56,14 +36,14 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     for (int i = 0; i < n; ++i) {
-        const bool ligne = Participe(i, plCalculesA, avec);
-        const double li = Point(i, plBelA, ascA, mcA);
+        const bool ligne = ParticipeGrille(i, plCalculesA, avec);
+        const double li = PointGrille(i, plBelA, ascA, mcA);
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !Participe(j, plCalculesB, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalculesB, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
-            grille[i][j] = kelvarinth::TestAspect(orbes, aspects, Point(j, plBelB, ascB, mcB) - li, i, j);
+            grille[i][j] = kelvarinth::TestAspect(orbes, aspects, PointGrille(j, plBelB, ascB, mcB) - li, i, j);
         }
     }
 }
@@ -77,12 +57,12 @@ void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& m
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool ligne = avec[i] && mobilesCalcules[i];
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !Participe(j, plCalcules, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalcules, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
             grille[i][j] =
-                kelvarinth::TestAspectOrbeUnique(aspects, orbe, Point(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
+                kelvarinth::TestAspectOrbeUnique(aspects, orbe, PointGrille(j, plBel, ascendant, milieuCiel) - plMobiles[i]);
         }
     }
 }
