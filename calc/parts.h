@@ -27,4 +27,10 @@ void DisponibilitesParts(bool avecMaisons, const ParAstre<bool>& plCalcules, Par
 void CalPtBel(const ParAstre<double>& plBel, const ParMaison<double>& msBel, ParPoint<double>& ptBel,
               const ParPoint<bool>& pointsDemandes);
 
+// The points CalPtBel computes; the others keep their slot untouched whatever their flag.
+constexpr bool PointAvecFormule(TPointAstro p)
+{
+    return p == ptZen || p == ptNad || p == ptGai || p == ptIll || p == ptAsk || p == ptRed;
+}
+
 } // namespace kelvarinth

@@ -223,6 +223,16 @@ std::string TexteDateHeure(double dateHeure)
     return t;
 }
 
+std::string TexteDateHeureSecondes(double dateHeure)
+{
+    const DateHeureDecodee d = DecodeDateHeure(dateHeure);
+    std::string t = TexteDateHeure(dateHeure);
+    t.resize(t.size() - 6); // the date alone
+    if (d.heure != 0 || d.minute != 0 || d.seconde != 0)
+        t += ' ' + Pad2(d.heure) + ':' + Pad2(d.minute) + ':' + Pad2(d.seconde);
+    return t;
+}
+
 double DateAlphaParDefaut()
 {
     return EncodeDateHeure(1980, 1, 1, 12);

@@ -55,6 +55,9 @@ double EncodeDateHeure(int annee, int mois, int jour, int heure = 0, int minute 
 bool DateValide(int annee, int mois, int jour);
 // "dd/mm/yyyy hh:nn" (seconds cut off), or "dd/mm/yyyy 00:00" for a whole day.
 std::string TexteDateHeure(double dateHeure);
+// "dd/mm/yyyy hh:nn:ss", or the date alone at exactly midnight (the date-and-time text of
+// the user interface, seconds included).
+std::string TexteDateHeureSecondes(double dateHeure);
 
 // Default reference dates Alpha, Gamma, Omega (1980, 2006, 2040, each 1 January 12:00).
 double DateAlphaParDefaut();

@@ -4,6 +4,7 @@
 // result into widgets.
 #pragma once
 
+#include "chart/derives.h"
 #include "chart/theme.h"
 
 #include <array>
@@ -53,6 +54,8 @@ struct ContenuDetailleur {
     bool Repartition = false;            // the pie charts page is shown
     RepartitionTheme Compte;             // what the pies and the tree count
     bool PagesPersonne = false;          // events and notes of the chart's person apply
+    int IdEtre = 0;                      // the person those pages show (when PagesPersonne)
+    std::string Legende;                 // the header label and its hint
 };
 
 // The chart has houses (its house system is not "Aucune").
@@ -64,6 +67,12 @@ RepartitionTheme CompteRepartition(const Theme& th);
 // The inspector's content for a single-chart window of th.TypeTheme. `legende` is the
 // window's caption (the title line and the header label).
 ContenuDetailleur ContenuTheme(const Theme& th, const std::string& legende, const OptionsDetailleur& options);
+
+// The comparison chart (code 6) with both of its charts: persons, houses and bodies of
+// each, with the comparison window's settings (those of c.A). ContenuTheme of a code-6
+// record holds one chart only and lists its second chart's houses and bodies as empty.
+ContenuDetailleur ContenuComparaison(const Comparaison& c, const std::string& legende,
+                                     const OptionsDetailleur& options);
 
 // The inspector's content for a two-chart window: `typeFenetre` 44 for natal and solar
 // return, any other code for two natal charts.
