@@ -169,6 +169,20 @@ TEST(Points, FormulesEtPointsSansCalcul)
         EXPECT_EQ(v, -1.0);
 }
 
+// The listings ask which points have a value: exactly those CalPtBel writes.
+TEST(Points, AvecFormuleSiEtSeulementSiCalcule)
+{
+    const Theme t;
+    for (int p = 0; p < static_cast<int>(NbPoints); ++p) {
+        ParPoint<bool> seul{};
+        seul[static_cast<std::size_t>(p)] = true;
+        ParPoint<double> pt{};
+        pt.fill(-1.0);
+        CalPtBel(t.pl, t.ms, pt, seul);
+        EXPECT_EQ(pt[static_cast<std::size_t>(p)] != -1.0, PointAvecFormule(static_cast<TPointAstro>(p))) << p;
+    }
+}
+
 TEST(Fortune, AscendantPlusLuneMoinsSoleil)
 {
     double f = -1.0;

@@ -107,6 +107,28 @@ TEST(DateHeure, DecalageSurLaLigneDuTemps)
     EXPECT_EQ(DecaleDateHeure(100.25, 0.5), 100.75);
 }
 
+// The user interface's date-and-time text keeps the seconds and drops a midnight time.
+struct CasTexteSecondes {
+    double dateHeure;
+    const char* texte;
+};
+
+class TexteSecondes : public testing::TestWithParam<CasTexteSecondes> {};
+
+TEST_P(TexteSecondes, Forme)
+{
+    EXPECT_EQ(TexteDateHeureSecondes(GetParam().dateHeure), GetParam().texte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DateHeure, TexteSecondes,
+    testing::Values(CasTexteSecondes{EncodeDateHeure(1990, 5, 17, 14, 30, 45), "17/05/1990 14:30:45"},
+                    CasTexteSecondes{EncodeDateHeure(1990, 5, 17), "17/05/1990"},
+                    CasTexteSecondes{EncodeDateHeure(1990, 5, 17, 0, 0, 1), "17/05/1990 00:00:01"},
+                    CasTexteSecondes{EncodeDateHeure(2026, 12, 13, 9, 5, 0), "13/12/2026 09:05:00"},
+                    CasTexteSecondes{-1.25, "29/12/1899 06:00:00"},
+                    CasTexteSecondes{EncodeDateHeure(1600, 1, 1), "01/01/1600"}));
+
 TEST(DateHeure, EncodageEtTextes)
 {
     EXPECT_EQ(TexteDateHeure(EncodeDateHeure(1990, 5, 17, 14, 30, 45)), "17/05/1990 14:30");
