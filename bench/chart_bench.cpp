@@ -11,7 +11,9 @@
 #include "calc/positions.h"
 #include "calc/timeangles.h"
 #include "chart/derives.h"
+#include "chart/detailleur.h"
 #include "chart/lunaisons.h"
+#include "chart/mobiles.h"
 #include "chart/pipeline.h"
 #include "chart/revolutions.h"
 
@@ -141,6 +143,40 @@ void BM_ThemeGraphiqueComplet(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ThemeGraphiqueComplet)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The inspector's content of a full chart with every list on: the rebuild that follows
+// each change of a chart window.
+void BM_ContenuTheme(benchmark::State& state)
+{
+    Theme th = ThemeComplet();
+    th.Reglages.PointsVisibles.fill(true);
+    CalculeThemeGraphique(th);
+    OptionsDetailleur o;
+    o.Repartition = o.Sabian = o.Declinaison = o.PasJournalier = o.Parts = o.AutresPoints = o.Secondes = true;
+    std::size_t lignes = 0;
+    for (auto _ : state) {
+        const ContenuDetailleur c = ContenuTheme(th, "Thème natal", o);
+        lignes = c.Arbre.size();
+        benchmark::DoNotOptimize(c);
+    }
+    state.counters["noeuds"] = static_cast<double>(lignes);
+}
+BENCHMARK(BM_ContenuTheme)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One animation step: the moving rings of the next working date, then the inspector.
+void BM_PasAnimation(benchmark::State& state)
+{
+    Theme th = ThemeComplet();
+    CalculeThemeGraphique(th);
+    OptionsDetailleur o;
+    o.Repartition = o.Sabian = o.Declinaison = o.PasJournalier = o.Parts = o.AutresPoints = o.Secondes = true;
+    for (auto _ : state) {
+        th.DateTravail += 1.0;
+        CalculerAnneauxMobiles(th, nullptr);
+        benchmark::DoNotOptimize(ContenuTheme(th, "Thème natal", o));
+    }
+}
+BENCHMARK(BM_PasAnimation)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RevolutionSolaire(benchmark::State& state)
 {
