@@ -476,43 +476,30 @@ ContenuDetailleur Construit(const Theme& th, const Theme* second, const std::str
             LignesAstres(astres.Enfants, listes, th.PlBel, &th.PlRetro, r, natale);
             break;
         case SousListes::Completes:
-            if (options.Sabian || options.Declinaison || options.PasJournalier) {
-                LigneDetailleur longitude = Noeud("Longitude");
-                LignesAstres(longitude.Enfants, listes, th.PlBel, &th.PlRetro, r, natale);
-                astres.Enfants.push_back(std::move(longitude));
-                if (options.Sabian) {
-                    LigneDetailleur sabian = Noeud("Degré sabian");
-                    LignesSabian(sabian.Enfants, th, listes);
-                    astres.Enfants.push_back(std::move(sabian));
-                }
-                if (options.Declinaison) {
-                    LigneDetailleur decl = Noeud("Déclinaison");
-                    LignesDeclinaison(decl.Enfants, th);
-                    astres.Enfants.push_back(std::move(decl));
-                }
-                if (options.PasJournalier) {
-                    LigneDetailleur pas = Noeud("Pas journalier");
-                    LignesPasJournalier(pas.Enfants, th);
-                    astres.Enfants.push_back(std::move(pas));
-                }
-            } else {
+        case SousListes::Composite: {
+            // A composite opens "Longitude" for the parts option too, and lists the sabian
+            // degrees only.
+            const bool composite = d->listes == SousListes::Composite;
+            const bool sousListes = options.Sabian || options.Declinaison || options.PasJournalier ||
+                                    (composite && options.Parts);
+            if (!sousListes) {
                 LignesAstres(astres.Enfants, listes, th.PlBel, &th.PlRetro, r, natale);
+                break;
             }
+            const auto sousListe = [&astres](const char* titre, const auto& remplir) {
+                LigneDetailleur l = Noeud(titre);
+                remplir(l.Enfants);
+                astres.Enfants.push_back(std::move(l));
+            };
+            sousListe("Longitude", [&](auto& e) { LignesAstres(e, listes, th.PlBel, &th.PlRetro, r, natale); });
+            if (options.Sabian)
+                sousListe("Degré sabian", [&](auto& e) { LignesSabian(e, th, listes); });
+            if (options.Declinaison && !composite)
+                sousListe("Déclinaison", [&](auto& e) { LignesDeclinaison(e, th); });
+            if (options.PasJournalier && !composite)
+                sousListe("Pas journalier", [&](auto& e) { LignesPasJournalier(e, th); });
             break;
-        case SousListes::Composite:
-            if (options.Sabian || options.Parts || options.Declinaison || options.PasJournalier) {
-                LigneDetailleur longitude = Noeud("Longitude");
-                LignesAstres(longitude.Enfants, listes, th.PlBel, &th.PlRetro, r, natale);
-                astres.Enfants.push_back(std::move(longitude));
-                if (options.Sabian) {
-                    LigneDetailleur sabian = Noeud("Degré sabian");
-                    LignesSabian(sabian.Enfants, th, listes);
-                    astres.Enfants.push_back(std::move(sabian));
-                }
-            } else {
-                LignesAstres(astres.Enfants, listes, th.PlBel, &th.PlRetro, r, natale);
-            }
-            break;
+        }
         case SousListes::Comparaison: {
             const FormeListe deux{true, false, options.Secondes, true};
             const PersonneTheme& a = second ? th.Etre : th.EtreA;

@@ -3,23 +3,7 @@ string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${CLI} inspect ${args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 
-function(fail message)
-  message(FATAL_ERROR "${message}\nstatus: ${status}\nstdout:\n${out}\nstderr:\n${err}")
-endfunction()
-
-function(expect_json_eq path expected)
-  string(JSON value ERROR_VARIABLE e GET "${out}" ${path})
-  if(e OR NOT value STREQUAL "${expected}")
-    fail("JSON ${path}: expected '${expected}', got '${value}' ${e}")
-  endif()
-endfunction()
-
-function(expect_json_type path expected)
-  string(JSON value ERROR_VARIABLE e TYPE "${out}" ${path})
-  if(e OR NOT value STREQUAL "${expected}")
-    fail("JSON type of ${path}: expected ${expected}, got '${value}' ${e}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/json_checks.cmake)
 
 # Index of the top-level tree line starting with `prefix`, -1 when there is none.
 function(tree_index prefix var)
