@@ -41,6 +41,11 @@ public:
         if (p_)
             p_->ActualiserBarreOutils();
     }
+    void ActualiserDetailleur() override
+    {
+        if (p_)
+            p_->RemplirDetailleur();
+    }
     bool DetailleurVisible() const override { return p_ && p_->DetailleurVisible(); }
     bool PeutAjouterEvenement() const override
     {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 pkgs=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libgl-dev
   libsqlite3-dev
   libhowardhinnant-date-dev tzdata iso-codes
   pxlib-dev libxlsxwriter-dev

@@ -65,6 +65,7 @@ constexpr std::array kPages = {
     PageContexte{2027, "chercher.html"},
     // Outils
     PageContexte{243, "outils.html"},
+    PageContexte{1023, "outils.html"},
     PageContexte{2023, "outils.html"},
     PageContexte{2016, "outils.html"},
     PageContexte{2031, "outils.html"},

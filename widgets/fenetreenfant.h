@@ -15,6 +15,8 @@ class QWidget;
 
 namespace kelvarinth {
 
+struct Theme;  // chart/theme.h: widgets does not link the chart library
+
 // Commands of the main window's menus that act on the active child window.
 enum class CommandeEnfant {
     MettreAJour,             // recompute and redraw after a change of option
@@ -55,6 +57,18 @@ public:
     virtual std::optional<AnimationEnfant> ReglageAnimation() const { return std::nullopt; }
     virtual void DefinirSensAnimation(int) {}     // -1 backward, 0 stop, 1 forward
     virtual void DefinirVitesseAnimation(int) {}  // 1 .. 300
+
+    // ---- What the inspector reads ----
+    // Display number: a new one at every change of what a chart window shows, so the
+    // inspector rebuilds only when it differs from the one it shows; 0 for other windows.
+    virtual int NumAffichage() const { return 0; }
+    // The chart record shown (the first one of a two-chart window); null for other windows.
+    virtual const Theme* ThemeEnfant() const { return nullptr; }
+    // The second chart of a two-chart window.
+    virtual const Theme* SecondThemeEnfant() const { return nullptr; }
+    // Marks part k (0 .. 30) or point k (0 .. 11) on the wheel for a moment.
+    virtual void SurlignerPart(int) {}
+    virtual void SurlignerPoint(int) {}
 };
 
 // The child-window interface of a widget, or null for any other widget.

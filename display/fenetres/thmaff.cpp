@@ -516,6 +516,11 @@ void TFmThmAff::TmMvtTimer()
     update();
     if (!EnMouvement())
         return;  // a computation failed and stopped the animation
+    // The inspector lists the moving bodies: while it is shown it follows every step.
+    if (hote_->DetailleurVisible()) {
+        NouveauNumero();
+        hote_->ActualiserDetailleur();
+    }
     if (!animation_->Avancer(th_.DateTravail)) {
         // The supported dates end here: stop on the last one, once.
         RecalculerMobiles();

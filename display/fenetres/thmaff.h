@@ -49,7 +49,8 @@ public:
     const Theme& ThemeAffiche() const { return th_; }
     int TypeTheme() const override { return th_.TypeTheme; }
     bool Graphique() const override { return true; }
-    int NumAffichage() const { return numAffichage_; }
+    int NumAffichage() const override { return numAffichage_; }
+    const Theme* ThemeEnfant() const override { return &th_; }
 
     // ---- Operations of the main window ----
     int Zoom() const { return zoom_; }
@@ -75,8 +76,8 @@ public:
     TGestesGlyphes& Gestes() const { return *gestes_; }
     bool AnneauMobileVisible() const;
     // Highlight of part k (0..30) or point k (0..11) for one second; ignored while moving.
-    void SurlignerPart(int k);
-    void SurlignerPoint(int k);
+    void SurlignerPart(int k) override;
+    void SurlignerPoint(int k) override;
     std::optional<double> Repere() const { return repere_; }
 
     // ---- State ----

@@ -19,6 +19,7 @@
 #include "shell/cadre/minuterie.h"
 #include "shell/cadre/splash.h"
 #include "shell/commun/saisie.h"
+#include "shell/detailleur/detailleur.h"
 #include "shell/etres/listeetres.h"
 #include "shell/outils/calculette.h"
 #include "shell/outils/journalvue.h"
@@ -182,6 +183,10 @@ TFmPrincipale::TFmPrincipale(QWidget* parent)
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
+    // The inspector: hidden until the first display restores it.
+    detailleur_ = new TDockDetailleur(this);
+    addDockWidget(Qt::RightDockWidgetArea, detailleur_);
+    detailleur_->hide();
 
     statusBar()->setObjectName(QStringLiteral("BarStaAide"));
     pbGns_ = new QProgressBar(statusBar());
@@ -191,6 +196,9 @@ TFmPrincipale::TFmPrincipale(QWidget* parent)
     pbGns_->hide();
     CreerMenus();
     CreerBarreOutils();
+    // The header's button is the menu item.
+    connect(detailleur_->BoutonFermer(), &QToolButton::clicked, this,
+            [this] { Commande(QStringLiteral("MniAfficherDetailleur"))->trigger(); });
 
     tmHorloge_ = new QTimer(this);
     tmHorloge_->setObjectName(QStringLiteral("TmHorloge"));
@@ -209,6 +217,8 @@ TFmPrincipale::~TFmPrincipale()
     qApp->removeEventFilter(this);
     // The children still open go with the window; nothing may call back into it.
     disconnect(mdi_, nullptr, this, nullptr);
+    // Windows closed from here on find no inspector to refresh.
+    detailleur_ = nullptr;
     for (QMenu* m : findChildren<QMenu*>())
         disconnect(m, nullptr, this, nullptr);
     tmHorloge_->stop();
@@ -253,6 +263,7 @@ void TFmPrincipale::FormShow()
 
     // Option marks and radio items from the store.
     ChargerMarques();
+    ChargerDetailleur();
     TraceJournal(QStringLiteral("TFmPrincipale.FormShow 0"));
 
     // Date source, bands, clock.
@@ -321,6 +332,9 @@ void TFmPrincipale::FormShow()
 
     AjouterLangues();
     TraceJournal(QStringLiteral("TFmPrincipale.FormShow 6"));
+    // The inspector's tabs in the stored order, the first one selected; the refresh of
+    // the bar fills it.
+    AppliquerOrdreOnglets();
     ActualiserBarreOutils();
     TraceJournal(QStringLiteral("TFmPrincipale.FormShow end"));
     TraceJournal(MarqueTrace(QStringLiteral("Fin"), QStringLiteral("Démarrage application")));
@@ -412,6 +426,10 @@ void TFmPrincipale::FormHide()
     try {
         tmHorloge_->stop();
         const TFmReg reg;
+        EcrireVraiOuSupprimer(reg::InspecVis, DetailleurVisible());
+        // The width only when the user changed it.
+        if (detailleur_->Redimensionne())
+            reg.Ecrire(reg::InspecWidth, detailleur_->width());
         if (!reg.Lire(reg::ReouvertureCoord))
             SupprimerReouvrir(reg);
     } catch (const std::exception& ex) {
@@ -789,13 +807,14 @@ void TFmPrincipale::OuvrirCommande(const QString& nom, const std::function<void(
 
 void TFmPrincipale::MettreAJourFenetres()
 {
-    if (!TFmReg().Lire(reg::MajFenetreAuto))
-        return;
-    for (QMdiSubWindow* s : mdi_->subWindowList()) {
-        QWidget* w = s->widget();
-        if (FenetreEnfant* e = InterfaceEnfant(w); e && e->Offre(CommandeEnfant::MettreAJour))
-            e->Executer(CommandeEnfant::MettreAJour);
+    if (TFmReg().Lire(reg::MajFenetreAuto)) {
+        for (QMdiSubWindow* s : mdi_->subWindowList()) {
+            QWidget* w = s->widget();
+            if (FenetreEnfant* e = InterfaceEnfant(w); e && e->Offre(CommandeEnfant::MettreAJour))
+                e->Executer(CommandeEnfant::MettreAJour);
+        }
     }
+    RemplirDetailleur();
 }
 
 void TFmPrincipale::ActualiserBarreOutils()
@@ -827,6 +846,7 @@ void TFmPrincipale::ActualiserBarreOutils()
         tbVitesse_->setValue(etat->vitesse);
     }
     ActualiserCommandes();
+    RemplirDetailleur();
 }
 
 void TFmPrincipale::AnimationClick(int sens)
@@ -847,6 +867,53 @@ void TFmPrincipale::ZoomChange(int v)
 {
     if (FenetreEnfant* e = InterfaceEnfant(EnfantActif()); e && e->ZoomEnfant())
         e->DefinirZoomEnfant(v);
+}
+
+// ------------------------------------------------------------------------------------
+// Inspector
+
+bool TFmPrincipale::DetailleurVisible() const
+{
+    return detailleur_ && detailleur_->isVisibleTo(this);
+}
+
+void TFmPrincipale::RemplirDetailleur()
+{
+    if (!detailleur_)
+        return;
+    // The current child stays current while a modal dialog has the focus.
+    QMdiSubWindow* s = mdi_->currentSubWindow();
+    detailleur_->Remplir(s ? s->widget() : nullptr);
+}
+
+void TFmPrincipale::AppliquerOrdreOnglets()
+{
+    detailleur_->AppliquerOrdreOnglets();
+}
+
+void TFmPrincipale::ChargerDetailleur()
+{
+    const TFmReg reg;
+    PlacerDetailleur(reg.Lire(reg::InspecGch), false);
+    detailleur_->ChargerOptions();
+    const bool visible = reg.Lire(reg::InspecVis);
+    Commande(QStringLiteral("MniAfficherDetailleur"))->setChecked(visible);
+    detailleur_->setVisible(visible);
+    resizeDocks({detailleur_}, {LireInspecWidth(reg)}, Qt::Horizontal);
+}
+
+void TFmPrincipale::AfficherDetailleur(bool visible)
+{
+    Commande(QStringLiteral("MniAfficherDetailleur"))->setChecked(visible);
+    detailleur_->setVisible(visible);
+    RemplirDetailleur();
+}
+
+void TFmPrincipale::OptionDetailleurChangee()
+{
+    detailleur_->ChargerOptions();
+    detailleur_->Oublier();
+    RemplirDetailleur();
 }
 
 // ------------------------------------------------------------------------------------

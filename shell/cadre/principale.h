@@ -42,6 +42,7 @@ namespace kelvarinth {
 
 class TFmCal;
 class TFmMail;
+class TDockDetailleur;
 class TFmSplash;
 class TMdAstro;
 class TMdGns;
@@ -74,8 +75,16 @@ public:
     int SourceDate() const { return sourceDate_; }
     // Sets the source, the date button's caption ("Alpha:") and the date label.
     void ChoisirSourceDate(int source);
-    // The inspector panel is not part of this window yet: never shown.
-    bool DetailleurVisible() const { return false; }
+    // ---- Inspector ----
+    // The inspector panel is shown ("Afficher le détailleur").
+    bool DetailleurVisible() const;
+    // Rebuilds the inspector for the active child window when its display number
+    // differs from the one shown.
+    void RemplirDetailleur();
+    // The stored tab order, the tab popup and the first tab selected (start-up and
+    // after the tab order dialog).
+    void AppliquerOrdreOnglets();
+    TDockDetailleur* Detailleur() const { return detailleur_; }
     // After a change of option: every child that offers MettreAJour() recomputes when
     // "Mise à jour automatique" is checked.
     void MettreAJourFenetres();
@@ -208,7 +217,14 @@ private:
     void AppliquerDomification(int code);
     void LissagePolicesClick();
     void ChoisirLangue(const QString& code);
-    void PlacerDetailleur(bool gauche);
+    // Docks the inspector at the left or right (and stores the side unless told not to).
+    void PlacerDetailleur(bool gauche, bool enregistrer = true);
+    // "Afficher le détailleur": shows or hides the panel (stored at shutdown), rebuilds.
+    void AfficherDetailleur(bool visible);
+    // An inspector option was toggled (and stored): read again, rebuild.
+    void OptionDetailleurChangee();
+    // First display: side, visibility, width and options from the store.
+    void ChargerDetailleur();
 
     // Tool bar.
     void AfficherDate();
@@ -241,6 +257,7 @@ private:
     std::vector<CommandeEtat> commandes_;
 
     QMdiArea* mdi_ = nullptr;
+    TDockDetailleur* detailleur_ = nullptr;
     QMenu* mnuReouvrir_ = nullptr;
     QMenu* mnuLangue_ = nullptr;
     QMenu* mnuFenetre_ = nullptr;

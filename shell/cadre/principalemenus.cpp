@@ -12,6 +12,7 @@
 #include "settings/reglagesgeneraux.h"
 #include "shell/cadre/fmcal.h"
 #include "shell/cadre/minuterie.h"
+#include "shell/detailleur/detailleur.h"
 #include "widgets/aide.h"
 #include "widgets/fenetreenfant.h"
 
@@ -291,8 +292,9 @@ void TFmPrincipale::CreerMenuOutils()
     QMenu* m = Menu(nullptr, "MnuOutils", QStringLiteral("O&utils"));
     const auto tables = [this] { return modules_.astro && modules_.astro->TablesOuvertes(); };
 
-    QAction* det = ItemFenetre(m, "MniAfficherDetailleur", QStringLiteral("Afficher le détailleur"), 243,
-                               QStringLiteral("Afficher ou masquer le détailleur"));
+    QAction* det = ItemAction(m, "MniAfficherDetailleur", QStringLiteral("Afficher le détailleur"), 243,
+                              QStringLiteral("Afficher ou masquer le détailleur"),
+                              [this] { AfficherDetailleur(Commande(QStringLiteral("MniAfficherDetailleur"))->isChecked()); });
     det->setCheckable(true);
     m->addSeparator();
     ItemAction(m, "MniEditerDates", QStringLiteral("Editer les dates..."), 108,
@@ -417,14 +419,12 @@ void TFmPrincipale::CreerMenuOptions()
 
     QMenu* det = Menu(m, "MnuDetailleur", QStringLiteral("Détailleur"));
     grpDetailleur_ = new QActionGroup(this);
-    // The side is offered once there is an inspector to place.
-    const auto detailleur = [this] { return registre_.Existe(QStringLiteral("MniAfficherDetailleur")); };
     QAction* droite = ItemAction(det, "MniDetPlaceDroite", QStringLiteral("Placé à droite"), 241,
                                  QStringLiteral("Placer le détailleur à droite de la fenêtre"),
-                                 [this] { PlacerDetailleur(false); }, detailleur);
+                                 [this] { PlacerDetailleur(false); });
     QAction* gauche = ItemAction(det, "MniDetPlaceGauche", QStringLiteral("Placé à gauche"), 242,
                                  QStringLiteral("Placer le détailleur à gauche de la fenêtre"),
-                                 [this] { PlacerDetailleur(true); }, detailleur);
+                                 [this] { PlacerDetailleur(true); });
     for (QAction* a : {droite, gauche}) {
         a->setCheckable(true);
         grpDetailleur_->addAction(a);
@@ -434,17 +434,23 @@ void TFmPrincipale::CreerMenuOptions()
                QStringLiteral("Choisir l'ordre des onglets du détailleur"));
     QMenu* themeDet = Menu(det, "MnuDetTheme", QStringLiteral("Thème"));
     ItemBascule(themeDet, "MniDetRepartition", QStringLiteral("Répartition visible"), 204,
-                QStringLiteral("Afficher la répartition dans le détailleur"), reg::InspecRepVis);
+                QStringLiteral("Afficher la répartition dans le détailleur"), reg::InspecRepVis,
+                [this](bool) { OptionDetailleurChangee(); });
     ItemBascule(themeDet, "MniDetSabian", QStringLiteral("Degré sabian visible"), 205,
-                QStringLiteral("Afficher le degré sabian dans le détailleur"), reg::InspecSabVis);
+                QStringLiteral("Afficher le degré sabian dans le détailleur"), reg::InspecSabVis,
+                [this](bool) { OptionDetailleurChangee(); });
     ItemBascule(themeDet, "MniDetParts", QStringLiteral("Liste des parts visibles"), 247,
-                QStringLiteral("Afficher la liste des parts dans le détailleur"), reg::InspecParVis);
+                QStringLiteral("Afficher la liste des parts dans le détailleur"), reg::InspecParVis,
+                [this](bool) { OptionDetailleurChangee(); });
     ItemBascule(themeDet, "MniDetPoints", QStringLiteral("Autres points visibles"), 249,
-                QStringLiteral("Afficher les autres points dans le détailleur"), reg::InspecPatVis);
+                QStringLiteral("Afficher les autres points dans le détailleur"), reg::InspecPatVis,
+                [this](bool) { OptionDetailleurChangee(); });
     ItemBascule(themeDet, "MniDetDeclinaison", QStringLiteral("Déclinaison visible"), 206,
-                QStringLiteral("Afficher la déclinaison dans le détailleur"), reg::InspecDclVis);
+                QStringLiteral("Afficher la déclinaison dans le détailleur"), reg::InspecDclVis,
+                [this](bool) { OptionDetailleurChangee(); });
     ItemBascule(themeDet, "MniDetPasJournalier", QStringLiteral("Pas journalier visible"), 207,
-                QStringLiteral("Afficher le pas journalier dans le détailleur"), reg::InspecPasVis);
+                QStringLiteral("Afficher le pas journalier dans le détailleur"), reg::InspecPasVis,
+                [this](bool) { OptionDetailleurChangee(); });
 
     m->addSeparator();
     ItemBascule(m, "MniCoordVisibles", QStringLiteral("Coordonnées visibles"), 208,
@@ -814,9 +820,24 @@ void TFmPrincipale::ChoisirLilith(bool moyenne)
     MettreAJourFenetres();
 }
 
-void TFmPrincipale::PlacerDetailleur(bool gauche)
+void TFmPrincipale::PlacerDetailleur(bool gauche, bool enregistrer)
 {
-    EcrireVraiOuSupprimer(reg::InspecGch, gauche);
+    if (enregistrer)
+        EcrireVraiOuSupprimer(reg::InspecGch, gauche);
+    (gauche ? Commande(QStringLiteral("MniDetPlaceGauche")) : Commande(QStringLiteral("MniDetPlaceDroite")))
+        ->setChecked(true);
+    const Qt::DockWidgetArea cote = gauche ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    if (dockWidgetArea(detailleur_) != cote) {
+        // Moving keeps the panel's width and whether it is shown.
+        const bool visible = detailleur_->isVisibleTo(this);
+        const int largeur = detailleur_->width();
+        removeDockWidget(detailleur_);
+        addDockWidget(cote, detailleur_);
+        detailleur_->setVisible(visible);
+        if (largeur > 0)
+            resizeDocks({detailleur_}, {largeur}, Qt::Horizontal);
+    }
+    detailleur_->PlacerCote(gauche);
 }
 
 void TFmPrincipale::LissagePolicesClick()

@@ -264,11 +264,12 @@ void PrincipaleTest::aucuneCommandeSansEffet()
     }
     // Commands whose windows belong to other parts of the program wait for them.
     for (const char* n : {"MniNouvelles", "MniPays", "MniThemeNatal", "MniRchTransits", "MniDimensionsCouleurs",
-                          "MniTraduire", "MniAfficherDetailleur"})
+                          "MniTraduire"})
         QVERIFY2(!fm_->Commande(QString::fromLatin1(n))->isEnabled(), n);
     // The main window's own commands are ready.
     for (const char* n : {"MniOuvrir", "MniEditerDates", "MniCalculette", "MniAfficherMessages", "MniRapportErreur",
-                          "MniQuitter", "MniAfficherAide", "MniDomCampanus", "MniTransitsVisibles"})
+                          "MniQuitter", "MniAfficherAide", "MniDomCampanus", "MniTransitsVisibles",
+                          "MniAfficherDetailleur"})
         QVERIFY2(fm_->Commande(QString::fromLatin1(n))->isEnabled(), n);
 }
 
@@ -710,8 +711,8 @@ void PrincipaleTest::reouvertureSansDoublon()
     QCOMPARE(ids(), (QList<qint32>{a, c}));
 }
 
-// A sub-menu is offered exactly when one of its items is; the inspector's side only
-// once there is an inspector.
+// A sub-menu is offered exactly when one of its items is; the inspector's side always,
+// the inspector being part of the main window.
 void PrincipaleTest::sousMenusSelonLeursArticles()
 {
     const auto sousMenu = [this](const char* nom) {
@@ -724,8 +725,9 @@ void PrincipaleTest::sousMenusSelonLeursArticles()
         QVERIFY2(sousMenu(n), n);
         QVERIFY2(!sousMenu(n)->isEnabled(), n);
     }
-    QVERIFY(!fm_->Commande(QStringLiteral("MniDetPlaceDroite"))->isEnabled());
-    QVERIFY(!fm_->Commande(QStringLiteral("MniDetPlaceGauche"))->isEnabled());
+    QVERIFY(fm_->Commande(QStringLiteral("MniDetPlaceDroite"))->isEnabled());
+    QVERIFY(fm_->Commande(QStringLiteral("MniDetPlaceGauche"))->isEnabled());
+    QVERIFY(sousMenu("MnuDetailleur")->isEnabled());
     QVERIFY(sousMenu("MnuDomification")->isEnabled());
 
     // One item of a nested sub-menu enables it and every menu above it.
