@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -94,9 +95,14 @@ protected:
         const bool colonnesAstres = orientation() == Qt::Horizontal && genre_ != TGrillesAspects::Natale;
         const std::string_view lettre = colonnesAstres ? GlyphesAstres[std::size_t(section % int(NbAstres))]
                                                        : GlyphesAstresGrille[std::size_t(section % int(NbAstresGrille))];
-        p->setFont(PoliceGrille());
+        const QString texte = SymboleGlyphe(lettre.front());
+        QFont police = PoliceGrille();
+        // "AS" and "MC" are words, not symbols: narrowed until they fit the cell.
+        while (police.pixelSize() > 6 && QFontMetrics(police).horizontalAdvance(texte) > rect.width() - 2)
+            police.setPixelSize(police.pixelSize() - 1);
+        p->setFont(police);
         p->setPen(grilles_.CouleurEntete(genre_, orientation(), section));
-        p->drawText(rect, Qt::AlignCenter, SymboleGlyphe(lettre.front()));
+        p->drawText(rect, Qt::AlignCenter, texte);
         p->restore();
     }
 
