@@ -124,6 +124,14 @@ void BM_PasAnimationFenetre(benchmark::State& state)
 }
 BENCHMARK(BM_PasAnimationFenetre)->Unit(benchmark::kMillisecond);
 
+// The grids in a page, as the inspector holds them.
+void Placer(TGrillesAspects& grilles, QWidget& page)
+{
+    auto* l = new QVBoxLayout(&page);
+    for (const auto g : {TGrillesAspects::Natale, TGrillesAspects::Transits, TGrillesAspects::Progressions})
+        l->addWidget(grilles.Grille(g));
+}
+
 // The three aspect grids filled for one animation step: 64 successive steps of a day
 // each, computed beforehand, so that every call writes the cells that changed (goal:
 // well under a millisecond).
@@ -138,9 +146,7 @@ void BM_RemplirGrilles(benchmark::State& state)
     }
     TGrillesAspects grilles;
     QWidget page;
-    auto* l = new QVBoxLayout(&page);
-    for (const auto g : {TGrillesAspects::Natale, TGrillesAspects::Transits, TGrillesAspects::Progressions})
-        l->addWidget(grilles.Grille(g));
+    Placer(grilles, page);
     std::size_t k = 0;
     for (auto _ : state) {
         grilles.Remplir(pas[k++ & 63], true, true, true);
@@ -162,9 +168,7 @@ void BM_RemplirGrillesToutChange(benchmark::State& state)
         }
     TGrillesAspects grilles;
     QWidget page;
-    auto* l = new QVBoxLayout(&page);
-    for (const auto g : {TGrillesAspects::Natale, TGrillesAspects::Transits, TGrillesAspects::Progressions})
-        l->addWidget(grilles.Grille(g));
+    Placer(grilles, page);
     std::size_t k = 0;
     for (auto _ : state) {
         grilles.Remplir(themes[k++ & 1], true, true, true);
