@@ -189,7 +189,6 @@ void TGrillesAspects::CreerGrille(Genre g)
     t->setShowGrid(true);
     t->setFont(PoliceGrille());
     t->viewport()->setCursor(Qt::PointingHandCursor);
-    t->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int r = 0; r < t->rowCount(); ++r)
         for (int c = 0; c < colonnes; ++c) {
             auto* item = new QTableWidgetItem;
@@ -201,10 +200,17 @@ void TGrillesAspects::CreerGrille(Genre g)
     connect(t, &QTableWidget::cellClicked, this, [this, g](int ligne, int colonne) {
         CliquerCellule(g, colonne + 1, ligne + 1);
     });
-    connect(t, &QWidget::customContextMenuRequested, this, [this, g, t](const QPoint& pos) {
-        PreparerMenu(g);
-        pmColorGdAsp_->popup(t->viewport()->mapToGlobal(pos));
-    });
+    // The popup opens on the cells and on the fixed row and column alike.
+    for (QAbstractScrollArea* zone : {static_cast<QAbstractScrollArea*>(t),
+                                      static_cast<QAbstractScrollArea*>(t->horizontalHeader()),
+                                      static_cast<QAbstractScrollArea*>(t->verticalHeader())}) {
+        zone->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The position comes in the scroll area's viewport coordinates.
+        connect(zone, &QWidget::customContextMenuRequested, this, [this, g, zone](const QPoint& pos) {
+            PreparerMenu(g);
+            pmColorGdAsp_->popup(zone->viewport()->mapToGlobal(pos));
+        });
+    }
     connect(t->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int, int largeur) {
         if (!application_)
             DefinirTailleCellule(QSize(largeur, taille_.height()), true);

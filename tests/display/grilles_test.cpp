@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -153,6 +154,8 @@ private slots:
     void menuCouleur_data();
     void menuCouleur();
     void menuTransitsProgressions();
+    void menuParClicDroit_data();
+    void menuParClicDroit();
     void clics_data();
     void clics();
     void clicSourisEtAnimation();
@@ -463,6 +466,38 @@ void GrillesTest::menuTransitsProgressions()
     clr->trigger();
     QCOMPARE(TFmReg().Lire(reg::InspecGdTraProClr), false);
     QCOMPARE(reconstruire.count(), 2);
+}
+
+void GrillesTest::menuParClicDroit_data()
+{
+    QTest::addColumn<TGrillesAspects::Genre>("genre");
+    QTest::addColumn<int>("zone");  // 0 cells, 1 fixed row, 2 fixed column
+    QTest::addRow("natalCellules") << TGrillesAspects::Natale << 0;
+    QTest::addRow("natalLigneFixe") << TGrillesAspects::Natale << 1;
+    QTest::addRow("transitsCellules") << TGrillesAspects::Transits << 0;
+    QTest::addRow("progressionsColonneFixe") << TGrillesAspects::Progressions << 2;
+}
+
+void GrillesTest::menuParClicDroit()
+{
+    QFETCH(TGrillesAspects::Genre, genre);
+    QFETCH(int, zone);
+    TGrillesAspects g;
+    // Opened last on another grid first.
+    g.PreparerMenu(genre == TGrillesAspects::Natale ? TGrillesAspects::Transits : TGrillesAspects::Natale);
+    QTableWidget* t = g.Grille(genre);
+    t->resize(400, 500);
+    t->show();
+    QAbstractScrollArea* cible = zone == 0 ? static_cast<QAbstractScrollArea*>(t)
+                                 : zone == 1 ? static_cast<QAbstractScrollArea*>(t->horizontalHeader())
+                                             : static_cast<QAbstractScrollArea*>(t->verticalHeader());
+    QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(5, 5), cible->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cible->viewport(), &clic);
+    QCOMPARE(g.GrilleDuMenu(), genre);
+    QVERIFY(g.PmColorGdAsp()->isVisible());
+    QCOMPARE(g.PmColorGdAsp()->findChild<QAction*>(QStringLiteral("MniGdAspClr"))->isVisible(),
+             genre != TGrillesAspects::Natale);
+    g.PmColorGdAsp()->hide();
 }
 
 void GrillesTest::clics_data()
