@@ -166,7 +166,7 @@ void BM_GrilleAspects(benchmark::State& state)
     std::size_t k = 0;
     for (auto _ : state) {
         const ParAstre<double>& p = positions[k++ & 63];
-        CalGrilleTheme(p, p[plSol] + 1.0, p[plLun] + 2.0, astres, avec, aspects, orbes, grille);
+        CalGrilleTheme(p, p[plSol] + 1.0, p[plLun] + 2.0, astres, true, avec, aspects, orbes, grille);
         benchmark::DoNotOptimize(grille);
     }
 }

@@ -6,6 +6,7 @@
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
 #include "display/fenetres/thmnatal.h"
+#include "display/grilles/grillesaspects.h"
 #include "drawing/roue.h"
 #include "drawing/style.h"
 #include "settings/fmreg.h"
@@ -17,6 +18,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <array>
+#include <vector>
 
 using namespace kelvarinth;
 
@@ -117,6 +123,59 @@ void BM_PasAnimationFenetre(benchmark::State& state)
     fenetre.Arreter();
 }
 BENCHMARK(BM_PasAnimationFenetre)->Unit(benchmark::kMillisecond);
+
+// The grids in a page, as the inspector holds them.
+void Placer(TGrillesAspects& grilles, QWidget& page)
+{
+    auto* l = new QVBoxLayout(&page);
+    for (const auto g : {TGrillesAspects::Natale, TGrillesAspects::Transits, TGrillesAspects::Progressions})
+        l->addWidget(grilles.Grille(g));
+}
+
+// The three aspect grids filled for one animation step: 64 successive steps of a day
+// each, computed beforehand, so that every call writes the cells that changed (goal:
+// well under a millisecond).
+void BM_RemplirGrilles(benchmark::State& state)
+{
+    std::vector<Theme> pas;
+    Theme th = ThemeComplet();
+    for (int k = 0; k < 64; ++k) {
+        th.DateTravail = DecaleDateHeure(th.DateTravail, 1.0);
+        CalculerAnneauxMobiles(th, {});
+        pas.push_back(th);
+    }
+    TGrillesAspects grilles;
+    QWidget page;
+    Placer(grilles, page);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        grilles.Remplir(pas[k++ & 63], true, true, true);
+        benchmark::DoNotOptimize(grilles.GdAspTraThm());
+    }
+}
+BENCHMARK(BM_RemplirGrilles)->Unit(benchmark::kMicrosecond);
+
+// The worst case: every cell of the three grids changes at every call.
+void BM_RemplirGrillesToutChange(benchmark::State& state)
+{
+    std::array<Theme, 2> themes;
+    for (std::size_t t = 0; t < 2; ++t)
+        for (auto* grille : {&themes[t].GrilleTra, &themes[t].GrillePro}) {
+            for (auto& l : *grille)
+                l.fill(t == 0 ? apCarre : GrilleSansAspect);
+            for (auto& l : themes[t].GrilleAsp)
+                l.fill(t == 0 ? apTrigone : GrilleHorsJeu);
+        }
+    TGrillesAspects grilles;
+    QWidget page;
+    Placer(grilles, page);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        grilles.Remplir(themes[k++ & 1], true, true, true);
+        benchmark::DoNotOptimize(grilles.GdAspTraThm());
+    }
+}
+BENCHMARK(BM_RemplirGrillesToutChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -151,14 +151,42 @@ std::int32_t TestAspectOrbeUnique(const ParAspect<bool>& aspects, double orbe, d
     return GrilleSansAspect;
 }
 
+AspectProche ChercheAspectProche(double d, const std::function<std::int32_t(double)>& test,
+                                 const std::function<bool(int)>& etape, int borne)
+{
+    AspectProche r;
+    d = Ecart(d);
+    for (int n = 1; n <= borne; ++n) {
+        if (etape && !etape(n)) {
+            r.arrete = true;
+            return r;
+        }
+        r.pas = n;
+        // d +- n minutes rather than a running sum, so nothing drifts over thousands of
+        // steps. A copy a whole number of minutes from an orb's edge lands on it, and the
+        // edge is outside the orb: the copies stop a hair (1e-12 rad, far above rounding,
+        // far below a second of arc) short of n minutes so that rounding cannot let an
+        // edge in.
+        const double ecart = n * MinuteArc - 1e-12;
+        for (const double copie : {d + ecart, d - ecart}) {
+            r.aspect = test(copie);
+            if (r.aspect != GrilleSansAspect) {
+                r.separation = copie;
+                return r;
+            }
+        }
+    }
+    return r;
+}
+
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                    const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                    const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                     const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     ParAstreGrille<bool> participe{};
     for (int k = 0; k < n; ++k)
-        participe[k] = ParticipeGrille(k, plCalcules, avec);
+        participe[k] = ParticipeGrille(k, plCalcules, maisons, avec);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             grille[i][j] = j <= i ? GrilleDiagonale : (participe[j] ? GrilleSansAspect : GrilleHorsJeu);
@@ -178,18 +206,18 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
 }
 
 void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA,
-                         const ParAstre<bool>& plCalculesA, const ParAstre<double>& plBelB, double ascB,
-                         double mcB, const ParAstre<bool>& plCalculesB, const ParAstreGrille<bool>& avec,
+                         const ParAstre<bool>& plCalculesA, bool maisonsA, const ParAstre<double>& plBelB, double ascB,
+                         double mcB, const ParAstre<bool>& plCalculesB, bool maisonsB, const ParAstreGrille<bool>& avec,
                          const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     const bool paires = OrbesParPaire(orbes);
     const Fenetres fenetres(aspects, orbes.parAspect);
     for (int i = 0; i < n; ++i) {
-        const bool ligne = ParticipeGrille(i, plCalculesA, avec);
+        const bool ligne = ParticipeGrille(i, plCalculesA, maisonsA, avec);
         const double li = PointGrille(i, plBelA, ascA, mcA);
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !ParticipeGrille(j, plCalculesB, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalculesB, maisonsB, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
@@ -201,7 +229,7 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
 
 void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& mobilesCalcules,
                       const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                      const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                      const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                       const ParAspect<bool>& aspects, double orbe, GrilleMobiles& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
@@ -211,7 +239,7 @@ void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& m
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool ligne = avec[i] && mobilesCalcules[i];
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !ParticipeGrille(j, plCalcules, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalcules, maisons, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }

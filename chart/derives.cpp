@@ -256,7 +256,7 @@ void CalculeThemeComposite(Theme& th)
     DecalePlanetes(astres, th.PlBel, th.PlDecal);
 
     if (th.Affichage.AspectsNatal)
-        CalGrilleTheme(th.PlBel, asc, th.MsBel[msMaison10], astres, r.AspectsAvec, r.AspectsVisibles,
+        CalGrilleTheme(th.PlBel, asc, th.MsBel[msMaison10], astres, maisons, r.AspectsAvec, r.AspectsVisibles,
                        OrbesDuTheme(r), th.GrilleAsp);
     if (th.Affichage.Transits) {
         const double t = DateHeureVersT(th.DateTravail);
@@ -264,7 +264,7 @@ void CalculeThemeComposite(Theme& th)
                    Mobiles{th.TrBel, th.TrRetro, th.TrAsc, th.TrDecal}, th.Rapport);
         if (th.Affichage.AspectsTransits)
             CalGrilleMobiles(th.TrBel, r.TransitsVisibles, th.PlBel, asc, th.MsBel[msMaison10], astres,
-                             r.AspectsAvec, r.AspectsVisibles, r.Orbes[NbAspects], th.GrilleTra);
+                             maisons, r.AspectsAvec, r.AspectsVisibles, r.Orbes[NbAspects], th.GrilleTra);
     }
 }
 
@@ -277,8 +277,9 @@ void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const PersonneTh
         InitThemeNatal(*th, *etre, th->DateTravail, 6);
         CalTheme(*th);
     }
-    CalGrilleDeuxThemes(c.A.PlBel, c.A.MsBel[msMaison1], c.A.MsBel[msMaison10], AstresCalcules(c.A),
-                        c.B.PlBel, c.B.MsBel[msMaison1], c.B.MsBel[msMaison10], AstresCalcules(c.B),
+    const bool maisons = reglages.SystemeMaisons != dmAuc;
+    CalGrilleDeuxThemes(c.A.PlBel, c.A.MsBel[msMaison1], c.A.MsBel[msMaison10], AstresCalcules(c.A), maisons,
+                        c.B.PlBel, c.B.MsBel[msMaison1], c.B.MsBel[msMaison10], AstresCalcules(c.B), maisons,
                         reglages.AspectsAvec, reglages.AspectsVisibles, OrbesDuTheme(reglages), c.Grille);
 }
 

@@ -13,6 +13,7 @@ void CalculerAnneauxMobiles(Theme& th, const EchecAnneau& echec)
     const double asc = th.MsBel[msMaison1];
     const double mc = th.MsBel[msMaison10];
     const ParAstre<bool> calcules = AstresCalcules(th);
+    const bool maisons = r.SystemeMaisons != dmAuc;
     const OptionsRetro retro{r.RetroNoeuds, r.RetroLilith};
     const double orbe = r.Orbes[NbAspects];
     const double t = DateHeureVersT(th.DateTravail);
@@ -30,7 +31,7 @@ void CalculerAnneauxMobiles(Theme& th, const EchecAnneau& echec)
             CalMobiles(r.TransitsVisibles, retro, r.LilithCal, asc, t,
                        Mobiles{th.TrBel, th.TrRetro, th.TrAsc, th.TrDecal}, nullptr);
             if (aff.AspectsTransits)
-                CalGrilleMobiles(th.TrBel, r.TransitsVisibles, th.PlBel, asc, mc, calcules, r.AspectsAvec,
+                CalGrilleMobiles(th.TrBel, r.TransitsVisibles, th.PlBel, asc, mc, calcules, maisons, r.AspectsAvec,
                                  r.AspectsVisibles, orbe, th.GrilleTra);
         });
     if (aff.ProgSec)
@@ -38,7 +39,7 @@ void CalculerAnneauxMobiles(Theme& th, const EchecAnneau& echec)
             CalMobiles(r.ProgresVisibles, retro, r.LilithCal, asc, TProgresse(t, th.SiecleTheme),
                        Mobiles{th.PsBel, th.PsRetro, th.PsAsc, th.PsDecal}, nullptr);
             if (aff.AspectsProgSec)
-                CalGrilleMobiles(th.PsBel, r.ProgresVisibles, th.PlBel, asc, mc, calcules, r.AspectsAvec,
+                CalGrilleMobiles(th.PsBel, r.ProgresVisibles, th.PlBel, asc, mc, calcules, maisons, r.AspectsAvec,
                                  r.AspectsVisibles, orbe, th.GrillePro);
         });
     if (aff.ProgSym)

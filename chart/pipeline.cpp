@@ -124,11 +124,12 @@ void CalculeThemeGraphique(Theme& th)
     const ParametresTheme& r = th.Reglages;
     const AffichageTheme& aff = th.Affichage;
     const ParAstre<bool> calcules = AstresCalcules(th);
+    const bool maisons = r.SystemeMaisons != dmAuc;
     const double asc = th.MsBel[msMaison1];
     const double mc = th.MsBel[msMaison10];
 
     if (aff.AspectsNatal)
-        CalGrilleTheme(th.PlBel, asc, mc, calcules, r.AspectsAvec, r.AspectsVisibles, OrbesDuTheme(r),
+        CalGrilleTheme(th.PlBel, asc, mc, calcules, maisons, r.AspectsAvec, r.AspectsVisibles, OrbesDuTheme(r),
                        th.GrilleAsp);
 
     const bool mobiles = aff.Transits || aff.ProgSec || aff.ProgSym;
@@ -139,7 +140,7 @@ void CalculeThemeGraphique(Theme& th)
         CalMobiles(r.TransitsVisibles, OptionsDu(r), r.LilithCal, asc, tTravail,
                    Mobiles{th.TrBel, th.TrRetro, th.TrAsc, th.TrDecal}, th.Rapport);
         if (aff.AspectsTransits)
-            CalGrilleMobiles(th.TrBel, r.TransitsVisibles, th.PlBel, asc, mc, calcules, r.AspectsAvec,
+            CalGrilleMobiles(th.TrBel, r.TransitsVisibles, th.PlBel, asc, mc, calcules, maisons, r.AspectsAvec,
                              r.AspectsVisibles, orbe, th.GrilleTra);
     }
     if (aff.ProgSec) {
@@ -148,7 +149,7 @@ void CalculeThemeGraphique(Theme& th)
         CalMobiles(r.ProgresVisibles, OptionsDu(r), r.LilithCal, asc, tp,
                    Mobiles{th.PsBel, th.PsRetro, th.PsAsc, th.PsDecal}, th.Rapport);
         if (aff.AspectsProgSec)
-            CalGrilleMobiles(th.PsBel, r.ProgresVisibles, th.PlBel, asc, mc, calcules, r.AspectsAvec,
+            CalGrilleMobiles(th.PsBel, r.ProgresVisibles, th.PlBel, asc, mc, calcules, maisons, r.AspectsAvec,
                              r.AspectsVisibles, orbe, th.GrillePro);
     }
     if (aff.ProgSym)

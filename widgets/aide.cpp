@@ -56,6 +56,9 @@ constexpr std::array kPages = {
     PageContexte{115, "theme.html"},
     PageContexte{AideThemeHoraire, "theme.html"},
     PageContexte{2028, "theme.html"},
+    PageContexte{AideDetailAspThm, "theme.html"},
+    PageContexte{AideDetailAspTraThm, "theme.html"},
+    PageContexte{AideDetailAspProSecThm, "theme.html"},
     // Chercher
     PageContexte{2002, "chercher.html"},
     PageContexte{2003, "chercher.html"},

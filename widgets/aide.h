@@ -39,6 +39,9 @@ inline constexpr int AideEcartDates = 117;  // dates of an aspect between two gl
 inline constexpr int AideEcartAngulaire = 124;  // angular distance between two glyphs
 inline constexpr int AideReouvrir = 200;  // a person of the reopen list
 inline constexpr int AideLangue = 2040;  // a language of the options menu
+inline constexpr int AideDetailAspThm = 2000;  // "Détail d'un aspect du thème"
+inline constexpr int AideDetailAspTraThm = 2008;  // "Détail d'un aspect en transit"
+inline constexpr int AideDetailAspProSecThm = 2021;  // "Détail d'un aspect en progression secondaire"
 
 // Folder of the help pages: "help" beside the program, else the source tree's pages.
 QString DossierAide();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace kelvarinth;
 
@@ -123,7 +125,7 @@ TEST(Grilles, UnTheme)
     avec[avMaison01] = true;
     avec[avSaturne] = false;
     GrilleAspects g{};
-    CalGrilleTheme(t.pl, t.asc, t.mc, t.calcules, avec, AspectsVisiblesParDefaut, OrbesDefaut(), g);
+    CalGrilleTheme(t.pl, t.asc, t.mc, t.calcules, true, avec, AspectsVisiblesParDefaut, OrbesDefaut(), g);
     auto participe = [&](int k) { return avec[k] && (k >= 14 || t.calcules[k]); };
     auto lon = [&](int k) { return k == 14 ? t.asc : (k == 15 ? t.mc : t.pl[k]); };
     for (int i = 0; i < 16; ++i)
@@ -160,7 +162,7 @@ TEST(Grilles, SansAspectsActifsToutEstSansAspect)
     avec.fill(true);
     ParAspect<bool> aucun{};
     GrilleAspects g{};
-    CalGrilleTheme(t.pl, t.asc, t.mc, t.calcules, avec, aucun, OrbesDefaut(), g);
+    CalGrilleTheme(t.pl, t.asc, t.mc, t.calcules, true, avec, aucun, OrbesDefaut(), g);
     for (int i = 0; i < 16; ++i)
         for (int j = i + 1; j < 16; ++j)
             EXPECT_EQ(g[i][j], GrilleSansAspect);
@@ -176,7 +178,7 @@ TEST(Grilles, DeuxThemesEtMobiles)
     avec.fill(true);
     avec[avLilith] = false;
     GrilleAspects g{};
-    CalGrilleDeuxThemes(a.pl, a.asc, a.mc, a.calcules, b.pl, b.asc, b.mc, b.calcules, avec,
+    CalGrilleDeuxThemes(a.pl, a.asc, a.mc, a.calcules, true, b.pl, b.asc, b.mc, b.calcules, true, avec,
                         AspectsVisiblesParDefaut, OrbesDefaut(), g);
     EXPECT_EQ(g[avSoleil][avSoleil], apOpposition); // every cell, the diagonal too
     EXPECT_EQ(g[avLune][avLune], GrilleHorsJeu);    // B's Moon not computed
@@ -190,11 +192,98 @@ TEST(Grilles, DeuxThemesEtMobiles)
     ParAstre<double> pm{};
     pm[plSol] = Deg(100.5); // 0.5 from the Ascendant, 1.5 from nothing else within 1 degree
     pm[plMar] = Deg(29.5);  // 1.5 from Mercury: outside the 1-degree orb
-    CalGrilleMobiles(pm, mobiles, a.pl, a.asc, a.mc, a.calcules, avec, AspectsVisiblesParDefaut,
+    CalGrilleMobiles(pm, mobiles, a.pl, a.asc, a.mc, a.calcules, true, avec, AspectsVisiblesParDefaut,
                      Radians(1.0), m);
     EXPECT_EQ(m[plSol][avMaison01], apConjonction);
     EXPECT_EQ(m[plSol][avMaison10], apCarre);   // 90.5 degrees from the MC at 10
     EXPECT_EQ(m[plMar][avMercure], GrilleSansAspect);
     EXPECT_EQ(m[plLun][avSoleil], GrilleHorsJeu); // moving Moon not computed
     EXPECT_EQ(m[plSol][avLilith], GrilleHorsJeu);
+}
+
+// The nearest-aspect search of the detail windows.
+namespace {
+
+struct CasProche {
+    const char* nom;
+    double lon1, lon2;            // degrees
+    int orbeConjonction;          // degrees; the other orbs are the defaults
+    bool aucunAspect;             // every aspect switched off
+    double orbeUnique;            // degrees; > 0: one orb for every aspect (moving bodies)
+    std::int32_t aspect;
+    int pas;
+    double separation;            // degrees, where the aspect was met
+};
+
+class AspectProcheTable : public testing::TestWithParam<CasProche> {};
+
+} // namespace
+
+TEST_P(AspectProcheTable, PremierAspectRencontre)
+{
+    const CasProche& c = GetParam();
+    ParAspect<int> orbesDeg = OrbesParDefaut;
+    orbesDeg[apConjonction] = c.orbeConjonction;
+    OrbesTheme orbes;
+    orbes.parAspect = OrbesEnRadians(orbesDeg);
+    ParAspect<bool> aspects = AspectsVisiblesParDefaut;
+    if (c.aucunAspect)
+        aspects.fill(false);
+    const double d = Deg(c.lon2) - Deg(c.lon1);
+    std::vector<int> etapes;
+    const AspectProche r = ChercheAspectProche(
+        d,
+        [&](double u) {
+            return c.orbeUnique > 0.0 ? TestAspectOrbeUnique(aspects, Deg(c.orbeUnique), u)
+                                      : TestAspect(orbes, aspects, u, avSoleil, avMars);
+        },
+        [&](int n) {
+            etapes.push_back(n);
+            return true;
+        });
+    EXPECT_EQ(r.aspect, c.aspect);
+    EXPECT_EQ(r.pas, c.pas);
+    EXPECT_FALSE(r.arrete);
+    ASSERT_EQ(static_cast<int>(etapes.size()), c.pas);
+    EXPECT_EQ(etapes.back(), c.pas);
+    if (c.aspect >= 0) {
+        EXPECT_NEAR(Degres(r.separation), c.separation, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aspects, AspectProcheTable,
+    testing::Values(
+        // Already inside the conjunction's 10-degree window: the first step finds it.
+        CasProche{"deuxDegres", 10.0, 12.0, 10, false, 0.0, apConjonction, 1, 2.0 + 1.0 / 60.0},
+        // 100 degrees: down to the square's 96-degree edge takes 240 minutes, and the edge
+        // itself is outside; the trine's 112 degrees would need 721 steps.
+        CasProche{"carre", 20.0, 120.0, 10, false, 0.0, apCarre, 241, 96.0 - 1.0 / 60.0},
+        // Across 0 Belier the separation is the short arc.
+        CasProche{"carreParBelier", 300.0, 40.0, 10, false, 0.0, apCarre, 241, 96.0 - 1.0 / 60.0},
+        // 105 degrees with one 6-degree orb: square and trine are both 9 degrees away, the
+        // larger separation wins.
+        CasProche{"egaliteTrigone", 0.0, 105.0, 10, false, 6.0, apTrigone, 541, 114.0 + 1.0 / 60.0},
+        // A transit 93 degrees from its point with the 1-degree orb: 2 degrees to the square.
+        CasProche{"transit", 0.0, 93.0, 10, false, 1.0, apCarre, 121, 91.0 - 1.0 / 60.0},
+        // Nothing switched on: the whole half-circle is searched in vain.
+        CasProche{"aucun", 0.0, 100.0, 10, true, 0.0, GrilleSansAspect, BorneAspectProche, 0.0},
+        CasProche{"aucunOrbeUnique", 0.0, 3.0, 10, true, 1.0, GrilleSansAspect, BorneAspectProche, 0.0}),
+    [](const testing::TestParamInfo<CasProche>& i) { return std::string(i.param.nom); });
+
+TEST(Aspects, AspectProcheArreteParLAppelant)
+{
+    ParAspect<bool> aucun{};
+    int tests = 0;
+    const AspectProche r = ChercheAspectProche(
+        Deg(50.0),
+        [&](double u) {
+            ++tests;
+            return TestAspectOrbeUnique(aucun, Deg(1.0), u);
+        },
+        [](int n) { return n < 5; });
+    EXPECT_TRUE(r.arrete);
+    EXPECT_EQ(r.aspect, GrilleSansAspect);
+    EXPECT_EQ(r.pas, 4);
+    EXPECT_EQ(tests, 8);  // two copies per step taken, none after the stop
 }

@@ -517,17 +517,19 @@ TEST(OptimiseContreLitteral, GrillesDAspects)
             o.orbeSpe = true;
             o.paires = &paires;
         }
+        // Every fourth chart has no houses: its angles drop out of the grids.
+        const bool maisons = essai % 4 != 3;
         GrilleAspects g{}, gL{};
-        CalGrilleTheme(a, asc, mc, calcules, avec, aspects, o, g);
-        literal::CalGrilleTheme(a, asc, mc, calcules, avec, aspects, o, gL);
+        CalGrilleTheme(a, asc, mc, calcules, maisons, avec, aspects, o, g);
+        literal::CalGrilleTheme(a, asc, mc, calcules, maisons, avec, aspects, o, gL);
         EXPECT_EQ(g, gL) << "essai " << essai;
-        CalGrilleDeuxThemes(a, asc, mc, calcules, b, mc, asc, calculesB, avec, aspects, o, g);
-        literal::CalGrilleDeuxThemes(a, asc, mc, calcules, b, mc, asc, calculesB, avec, aspects, o, gL);
+        CalGrilleDeuxThemes(a, asc, mc, calcules, maisons, b, mc, asc, calculesB, maisons, avec, aspects, o, g);
+        literal::CalGrilleDeuxThemes(a, asc, mc, calcules, maisons, b, mc, asc, calculesB, maisons, avec, aspects, o, gL);
         EXPECT_EQ(g, gL) << "essai " << essai;
         const double orbe = orbes[static_cast<std::size_t>(essai) % NbAspects];
         GrilleMobiles m{}, mL{};
-        CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, avec, aspects, orbe, m);
-        literal::CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, avec, aspects, orbe, mL);
+        CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, maisons, avec, aspects, orbe, m);
+        literal::CalGrilleMobiles(b, calculesB, a, asc, mc, calcules, maisons, avec, aspects, orbe, mL);
         EXPECT_EQ(m, mL) << "essai " << essai;
         for (const auto& ligne : gL)
             for (const std::int32_t c : ligne) {

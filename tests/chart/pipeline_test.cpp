@@ -6,6 +6,7 @@
 #include "calc/positions.h"
 #include "calc/timeangles.h"
 #include "chart/derives.h"
+#include "chart/mobiles.h"
 #include "chart/pipeline.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,37 @@ TEST_F(Pipeline, ThemeSansMaisons)
     th.Reglages.AspectsAvec[avFortune] = true;
     CalculeThemeGraphique(th);
     EXPECT_EQ(th.GrilleAsp[avSoleil][avFortune], GrilleHorsJeu);
+}
+
+// Without houses the Ascendant and the Midheaven are not computed: they take no part in
+// the three grids, whatever their "Avec" switches say, on the first computation and on
+// every animation step.
+TEST_F(Pipeline, AnglesSansMaisonsHorsDesGrilles)
+{
+    th.Reglages.AspectsAvec[avMaison01] = th.Reglages.AspectsAvec[avMaison10] = true;
+    th.Affichage.Transits = th.Affichage.AspectsTransits = true;
+    th.Affichage.ProgSec = th.Affichage.AspectsProgSec = true;
+    for (const int k : {int(plSol), int(plLun), int(plSat)})
+        th.Reglages.TransitsVisibles[k] = th.Reglages.ProgresVisibles[k] = true;
+    for (const int systeme : {dmAuc, dmPla, dmEga}) {
+        SCOPED_TRACE(systeme);
+        th.Reglages.SystemeMaisons = systeme;
+        const bool maisons = systeme != dmAuc;
+        CalculeThemeGraphique(th);
+        for (int passe = 0; passe < 2; ++passe) {
+            for (const int angle : {int(avMaison01), int(avMaison10)}) {
+                for (int i = 0; i < angle; ++i)
+                    EXPECT_EQ(th.GrilleAsp[i][angle] == GrilleHorsJeu, !maisons) << "natal " << i << " " << angle;
+                for (const int k : {int(plSol), int(plLun), int(plSat)}) {
+                    EXPECT_EQ(th.GrilleTra[k][angle] == GrilleHorsJeu, !maisons) << "transit " << k;
+                    EXPECT_EQ(th.GrillePro[k][angle] == GrilleHorsJeu, !maisons) << "progression " << k;
+                }
+            }
+            // An animation step recomputes the moving grids by the same rule.
+            th.DateTravail += 3.0;
+            CalculerAnneauxMobiles(th, {});
+        }
+    }
 }
 
 TEST_F(Pipeline, AnneauxMasquesNonCalcules)

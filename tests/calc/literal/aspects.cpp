@@ -9,13 +9,13 @@
 namespace kelvarinth::literal {
 
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                    const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                    const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                     const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     ParAstreGrille<bool> participe{};
     for (int k = 0; k < n; ++k)
-        participe[k] = ParticipeGrille(k, plCalcules, avec);
+        participe[k] = ParticipeGrille(k, plCalcules, maisons, avec);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             grille[i][j] = j <= i ? GrilleDiagonale : (participe[j] ? GrilleSansAspect : GrilleHorsJeu);
@@ -30,16 +30,16 @@ void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double mili
 }
 
 void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA,
-                         const ParAstre<bool>& plCalculesA, const ParAstre<double>& plBelB, double ascB,
-                         double mcB, const ParAstre<bool>& plCalculesB, const ParAstreGrille<bool>& avec,
+                         const ParAstre<bool>& plCalculesA, bool maisonsA, const ParAstre<double>& plBelB, double ascB,
+                         double mcB, const ParAstre<bool>& plCalculesB, bool maisonsB, const ParAstreGrille<bool>& avec,
                          const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     for (int i = 0; i < n; ++i) {
-        const bool ligne = ParticipeGrille(i, plCalculesA, avec);
+        const bool ligne = ParticipeGrille(i, plCalculesA, maisonsA, avec);
         const double li = PointGrille(i, plBelA, ascA, mcA);
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !ParticipeGrille(j, plCalculesB, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalculesB, maisonsB, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }
@@ -50,14 +50,14 @@ void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA
 
 void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& mobilesCalcules,
                       const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                      const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                      const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                       const ParAspect<bool>& aspects, double orbe, GrilleMobiles& grille)
 {
     constexpr int n = static_cast<int>(NbAstresGrille);
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         const bool ligne = avec[i] && mobilesCalcules[i];
         for (int j = 0; j < n; ++j) {
-            if (!ligne || !ParticipeGrille(j, plCalcules, avec)) {
+            if (!ligne || !ParticipeGrille(j, plCalcules, maisons, avec)) {
                 grille[i][j] = GrilleHorsJeu;
                 continue;
             }

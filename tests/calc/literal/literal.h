@@ -62,15 +62,15 @@ int NumMai(const ParMaison<double>& msBel, double lambda);
 
 // Aspect grids (the test of one distance is the library's TestAspect, already in plain form)
 void CalGrilleTheme(const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                    const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                    const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                     const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille);
 void CalGrilleDeuxThemes(const ParAstre<double>& plBelA, double ascA, double mcA,
-                         const ParAstre<bool>& plCalculesA, const ParAstre<double>& plBelB, double ascB,
-                         double mcB, const ParAstre<bool>& plCalculesB, const ParAstreGrille<bool>& avec,
+                         const ParAstre<bool>& plCalculesA, bool maisonsA, const ParAstre<double>& plBelB, double ascB,
+                         double mcB, const ParAstre<bool>& plCalculesB, bool maisonsB, const ParAstreGrille<bool>& avec,
                          const ParAspect<bool>& aspects, const OrbesTheme& orbes, GrilleAspects& grille);
 void CalGrilleMobiles(const ParAstre<double>& plMobiles, const ParAstre<bool>& mobilesCalcules,
                       const ParAstre<double>& plBel, double ascendant, double milieuCiel,
-                      const ParAstre<bool>& plCalcules, const ParAstreGrille<bool>& avec,
+                      const ParAstre<bool>& plCalcules, bool maisons, const ParAstreGrille<bool>& avec,
                       const ParAspect<bool>& aspects, double orbe, GrilleMobiles& grille);
 
 } // namespace kelvarinth::literal
