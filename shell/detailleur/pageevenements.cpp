@@ -3,8 +3,10 @@
 #include "data/dateformats.h"
 #include "data/dberror.h"
 #include "data/mdastro.h"
+#include "settings/fmreg.h"
 #include "settings/journal.h"
 #include "settings/messages.h"
+#include "settings/nomsreglages.h"
 #include "shell/etres/etremodele.h"
 #include "shell/etres/grilleevenements.h"
 #include "shell/etres/resumeetres.h"
@@ -106,12 +108,19 @@ PageEvenements::~PageEvenements() = default;
 
 void PageEvenements::DefinirEtre(qint32 idEtre)
 {
+    idEtre = std::max(idEtre, 0);
+    // The inspector asks again at every refresh of the chart: the same person keeps
+    // the event being typed and the current event.
+    const bool meme = idEtre == idEtre_;
+    if (meme && etat_ != Etat::Parcours)
+        return;
     if (etat_ != Etat::Parcours) {
         delegue_->Fermer(false);
         modele_->Annuler();
         etat_ = Etat::Parcours;
     }
-    idEtre_ = std::max(idEtre, 0);
+    const std::optional<Evenement> courant = meme ? modele_->Ligne(EvenementCourant()) : std::nullopt;
+    idEtre_ = idEtre;
     QString nom;
     if (idEtre_ > 0) {
         try {
@@ -124,7 +133,7 @@ void PageEvenements::DefinirEtre(qint32 idEtre)
     lbNom_->setText(nom);
     setEnabled(idEtre_ > 0);
     panneau_->setVisible(idEtre_ > 0);
-    Charger({});
+    Charger(courant ? courant->Date : QDateTime());
 }
 
 void PageEvenements::Recharger()
@@ -148,6 +157,26 @@ void PageEvenements::Charger(QDateTime garder)
     }
     const int r = garder.isValid() ? modele_->LigneDe(garder) : -1;
     AllerEvenement(r >= 0 ? r : (modele_->rowCount() > 0 ? 0 : -1));
+}
+
+void PageEvenements::RestaurerLargeurs()
+{
+    const TFmReg reg;
+    QHeaderView* h = grille_->horizontalHeader();
+    h->resizeSection(ModeleEvenements::ColDate,
+                     reg.LireEntier(reg::InspecGdVieDateW.cle, reg::InspecGdVieDateW.nom,
+                                    h->sectionSize(ModeleEvenements::ColDate)));
+    const int evmt = reg.LireEntier(reg::InspecGdVieEvmtW.cle, reg::InspecGdVieEvmtW.nom, -1);
+    if (evmt > 0)
+        h->resizeSection(ModeleEvenements::ColEvenement, evmt);
+}
+
+void PageEvenements::EnregistrerLargeurs() const
+{
+    const TFmReg reg;
+    const QHeaderView* h = grille_->horizontalHeader();
+    reg.Ecrire(reg::InspecGdVieDateW, h->sectionSize(ModeleEvenements::ColDate));
+    reg.Ecrire(reg::InspecGdVieEvmtW, h->sectionSize(ModeleEvenements::ColEvenement));
 }
 
 QString PageEvenements::NomEtre() const

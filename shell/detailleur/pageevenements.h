@@ -9,6 +9,7 @@
 //   - DefinirDateTheme(t) with the instant of the active chart: a new event starts at
 //     that date (the current universal time when none is given).
 //   - Recharger() when another window changed the person's events.
+//   - RestaurerLargeurs() at the first display, EnregistrerLargeurs() at shutdown.
 //   - SynchroniserTheme(dateHeure) asks for the active graphic chart to be set to an
 //     event's date (calculation core's date-time, universal time).
 //   - EvenementsModifies(id) tells that the page wrote the person's events.
@@ -44,12 +45,18 @@ public:
     explicit PageEvenements(TMdAstro& md, QWidget* parent = nullptr);
     ~PageEvenements() override;
 
-    // The person whose events are shown (0: none). An event being typed is dropped.
+    // The person whose events are shown (0: none). Another person drops the event
+    // being typed; the same person keeps it and the current event.
     void DefinirEtre(qint32 idEtre);
     qint32 IdEtre() const { return idEtre_; }
     void DefinirDateTheme(const QDateTime& t) { dateTheme_ = t; }
     // Reads the person's events again, staying on the same event when it is still there.
     void Recharger();
+    // Widths of the "Date" and event columns from "InspecGdVieDateW" and
+    // "InspecGdVieEvmtW" (first display; a missing value keeps the width), and back
+    // (shutdown). Each width follows its column wherever the user moved it.
+    void RestaurerLargeurs();
+    void EnregistrerLargeurs() const;
 
     Etat EtatEvenements() const { return etat_; }
     // The row of the current event, -1 when none.

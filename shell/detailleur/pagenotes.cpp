@@ -68,7 +68,12 @@ void PageNotes::DefinirEdition(bool edition)
 
 void PageNotes::DefinirEtre(qint32 idEtre)
 {
-    idEtre_ = std::max(idEtre, 0);
+    idEtre = std::max(idEtre, 0);
+    // The inspector asks again at every refresh of the chart: the same person keeps
+    // the comment being typed.
+    if (idEtre == idEtre_ && edition_)
+        return;
+    idEtre_ = idEtre;
     edition_ = false;
     Recharger();
     setEnabled(idEtre_ > 0);

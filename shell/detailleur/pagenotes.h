@@ -4,8 +4,8 @@
 //
 // How the inspector uses it:
 //   - DefinirEtre(id) after each rebuild decision: the person of the active chart, or 0
-//     when no person applies; 0 disables the page and hides its panel. A comment
-//     being typed is dropped.
+//     when no person applies; 0 disables the page and hides its panel. Another
+//     person drops a comment being typed; the same person keeps it.
 //   - Recharger() when another window changed the person.
 //   - NotesModifiees(id) tells that the page wrote the person's comment.
 #pragma once

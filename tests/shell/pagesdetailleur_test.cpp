@@ -20,6 +20,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -350,6 +351,86 @@ private slots:
         QVERIFY(!p.MniSynchroniserTheme()->isEnabled());
         p.MniSynchroniserThemeClick();
         QCOMPARE(synchro.size(), 1);
+    }
+
+    // The inspector names the person again at every refresh of the chart: the same
+    // person keeps what is being typed and the current event, another drops them.
+    void changementEtre_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::addColumn<bool>("meme");
+        QTest::addRow("évènements, même personne") << false << true;
+        QTest::addRow("évènements, autre personne") << false << false;
+        QTest::addRow("notes, même personne") << true << true;
+        QTest::addRow("notes, autre personne") << true << false;
+    }
+
+    void changementEtre()
+    {
+        QFETCH(bool, notes);
+        QFETCH(bool, meme);
+        const qint32 autre = meme ? zoe_ : albert_;
+        if (notes) {
+            PageNotes p(*md_);
+            p.DefinirEtre(zoe_);
+            p.BtnNoteModifierClick();
+            p.Memo()->setPlainText(QStringLiteral("Rectifiée"));
+            p.DefinirEtre(autre);
+            QCOMPARE(p.EnEdition(), meme);
+            QCOMPARE(p.Memo()->toPlainText(), meme ? QStringLiteral("Rectifiée") : QString());
+            QCOMPARE(p.IdEtre(), autre);
+        } else {
+            PageEvenements p(*md_);
+            p.DefinirEtre(albert_);
+            p.BtnEvDernierClick();
+            p.DefinirEtre(albert_);
+            QCOMPARE(p.EvenementCourant(), 2);
+            p.BtnEvInsererClick();
+            QVERIFY(p.Modele()->setData(p.Modele()->index(p.Modele()->LigneEditee(), ModeleEvenements::ColEvenement),
+                                        QStringLiteral("Voyage")));
+            p.DefinirEtre(meme ? albert_ : zoe_);
+            QCOMPARE(p.EtatEvenements(), meme ? PageEvenements::Etat::Insertion : PageEvenements::Etat::Parcours);
+            QCOMPARE(p.Modele()->rowCount(), meme ? 4 : 1);
+            QCOMPARE(p.Modele()->SaisieTexte(), meme ? QStringLiteral("Voyage") : QString());
+        }
+        // Nothing was written.
+        QCOMPARE(Stockes(*md_, albert_).size(), 3);
+        QCOMPARE(Stockes(*md_, zoe_).size(), 1);
+        QCOMPARE(md_->LitEtre(zoe_)->Commentaire, QString());
+    }
+
+    // The widths of the two columns, restored from the store and stored back, each
+    // following its own column when the user swapped them.
+    void largeursColonnes_data()
+    {
+        QTest::addColumn<int>("date");  // stored width, -1: none (the width as built stays)
+        QTest::addColumn<int>("evmt");
+        QTest::addRow("stockées") << 140 << 260;
+        QTest::addRow("absentes") << -1 << -1;
+    }
+
+    void largeursColonnes()
+    {
+        QFETCH(int, date);
+        QFETCH(int, evmt);
+        if (date > 0)
+            QVERIFY(TFmReg().Ecrire(reg::InspecGdVieDateW, date));
+        if (evmt > 0)
+            QVERIFY(TFmReg().Ecrire(reg::InspecGdVieEvmtW, evmt));
+        PageEvenements p(*md_);
+        QHeaderView* h = p.Grille()->horizontalHeader();
+        const int dateAvant = h->sectionSize(ModeleEvenements::ColDate);
+        const int evmtAvant = h->sectionSize(ModeleEvenements::ColEvenement);
+        p.RestaurerLargeurs();
+        QCOMPARE(h->sectionSize(ModeleEvenements::ColDate), date < 0 ? dateAvant : date);
+        QCOMPARE(h->sectionSize(ModeleEvenements::ColEvenement), evmt < 0 ? evmtAvant : evmt);
+        // The user puts the text first and resizes both.
+        h->moveSection(ModeleEvenements::ColEvenement, ModeleEvenements::ColDate);
+        h->resizeSection(ModeleEvenements::ColDate, 111);
+        h->resizeSection(ModeleEvenements::ColEvenement, 222);
+        p.EnregistrerLargeurs();
+        QCOMPARE(TFmReg().Lire(reg::InspecGdVieDateW), 111);
+        QCOMPARE(TFmReg().Lire(reg::InspecGdVieEvmtW), 222);
     }
 
     // The comment posted or cancelled, read back through the data layer.
