@@ -162,6 +162,8 @@ public:
     // Inserts the remembered event for the person.
     void CollerEvenement(qint32 idEtre);
     bool EvenementCopie() const;
+    // The remembered event (date DateMini and no text while nothing was copied).
+    const Evenement& EvenementMemorise() const { return evenementCopie_; }
 
     // ---- Classifications ----
     bool AjouteGroupe(Groupe& g);

@@ -215,6 +215,23 @@ QList<Etre> TableEtres::ListeParNumero() const
     return r;
 }
 
+std::array<int, 24> TableEtres::NaissancesParHeure() const
+{
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    // Stored times read "yyyy-MM-ddTHH:mm:ss.zzz": the hour is characters 12 and 13.
+    Prepare(q, QStringLiteral("SELECT CAST(substr(TpsLegal, 12, 2) AS INTEGER) AS Heure, count(*) FROM Etre "
+                              "WHERE TpsLegal IS NOT NULL AND TpsLegal <> '' GROUP BY Heure"));
+    Execute(q);
+    std::array<int, 24> r{};
+    while (q.next()) {
+        const int h = q.value(0).toInt();
+        if (h >= 0 && h < 24)
+            r[std::size_t(h)] += q.value(1).toInt();
+    }
+    return r;
+}
+
 std::optional<QPair<QString, QString>> TableEtres::LieuAux(const QString& latitude, const QString& longitude, bool nord,
                                                           bool est) const
 {
@@ -233,17 +250,33 @@ std::optional<QPair<QString, QString>> TableEtres::LieuAux(const QString& latitu
 
 // ---------------------------------------------------------------- events
 
-QList<Evenement> TableEvenements::Liste(qint32 idEtre) const
+namespace {
+QList<Evenement> LitEvenements(const QSqlDatabase& base, qint32 idEtre, const QString& sql)
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(base);
     q.setForwardOnly(true);
-    Prepare(q, QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+    Prepare(q, sql);
     q.addBindValue(idEtre);
     Execute(q);
     QList<Evenement> r;
     while (q.next())
         r << Evenement{idEtre, LitHorodatage(q.value(0)), LitTexte(q.value(1))};
     return r;
+}
+} // namespace
+
+QList<Evenement> TableEvenements::Liste(qint32 idEtre) const
+{
+    return LitEvenements(md_.Base(), idEtre,
+                         QStringLiteral("SELECT Date, Evenement FROM EtreVie WHERE IdEtre = ? ORDER BY Date"));
+}
+
+QList<Evenement> TableEvenements::ListeDateDesc(qint32 idEtre) const
+{
+    // INDEXED BY: the order is the index's, and a database without it says so.
+    return LitEvenements(md_.Base(), idEtre,
+                         QStringLiteral("SELECT Date, Evenement FROM EtreVie INDEXED BY DateDesc WHERE IdEtre = ? "
+                                        "ORDER BY Date DESC"));
 }
 
 void TableEvenements::Modifie(qint32 idEtre, const QDateTime& ancienneDate, const QDateTime& date, const QString& texte)

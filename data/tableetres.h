@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace kelvarinth {
@@ -62,6 +63,9 @@ public:
     // Every person by number, with the fields of a short list only: IdEtre, Nom,
     // Prenom, Pseudo, Sexe, TpsLegal, TpsUniversel, NatVille.
     QList<Etre> ListeParNumero() const;
+    // Persons by the hour of their legal time of birth (index 0 .. 23); persons whose
+    // legal time is not known are left out.
+    std::array<int, 24> NaissancesParHeure() const;
     // The first own place (in the places' order) at these coordinates: its country
     // code and its name.
     std::optional<QPair<QString, QString>> LieuAux(const QString& latitude, const QString& longitude, bool nord,
@@ -76,6 +80,9 @@ class TableEvenements {
 public:
     explicit TableEvenements(TMdAstro& md) : md_(md) {}
     QList<Evenement> Liste(qint32 idEtre) const;
+    // The same, most recent first, read through the index "DateDesc"; fails when the
+    // database has lost that index.
+    QList<Evenement> ListeDateDesc(qint32 idEtre) const;
     // The event of that date gets the new date and text.
     void Modifie(qint32 idEtre, const QDateTime& ancienneDate, const QDateTime& date, const QString& texte);
     void Supprime(qint32 idEtre, const QDateTime& date);

@@ -13,6 +13,7 @@
 #include "shell/commun/saisie.h"
 #include "shell/etres/etrefiche.h"
 #include "shell/etres/etremodele.h"
+#include "shell/etres/grilleevenements.h"
 #include "widgets/fabriques.h"
 
 #include <QApplication>
@@ -27,9 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPointer>
 #include <QScrollArea>
-#include <QStyledItemDelegate>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -43,33 +42,6 @@ void Journal(const char* methode, const QString& texte)
     ErreurJournal(QStringLiteral("[TFmEtre.%1] ").arg(QString::fromLatin1(methode)) + texte);
 }
 } // namespace
-
-// Cell editors of the events grid: the date as text in the user's format, the event
-// text within its 80 characters. The open editor is kept so that posting from the
-// navigator takes what is typed in it.
-class DelegueEvenements : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* ed = new QLineEdit(parent);
-        if (index.column() == ModeleEvenements::ColDate) {
-            ed->setObjectName(QStringLiteral("EdEvDate"));
-            ed->setMaxLength(40);
-            ed->setPlaceholderText(ModeleEvenements::FormatSaisie());
-        } else {
-            ed->setObjectName(QStringLiteral("EdEvTexte"));
-            ed->setMaxLength(ModeleEvenements::LongueurTexte);
-        }
-        editeur_ = ed;
-        return ed;
-    }
-    QWidget* Editeur() const { return editeur_; }
-
-private:
-    mutable QPointer<QWidget> editeur_;
-};
 
 TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
 {
@@ -168,36 +140,10 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     ve->addWidget(lblFormatEv);
     grilleEvenements_ = new QTableView(pgEvenements_);
     grilleEvenements_->setObjectName(QStringLiteral("DbGridEvenements"));
-    grilleEvenements_->setModel(evenements_);
-    delegue_ = new DelegueEvenements(grilleEvenements_);
-    grilleEvenements_->setItemDelegate(delegue_);
-    grilleEvenements_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grilleEvenements_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Only the row being edited or inserted is editable (the model says which).
-    grilleEvenements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    grilleEvenements_->verticalHeader()->hide();
-    grilleEvenements_->verticalHeader()->setDefaultSectionSize(grilleEvenements_->fontMetrics().height() + 8);
-    grilleEvenements_->horizontalHeader()->setStretchLastSection(true);
-    grilleEvenements_->setColumnWidth(
-        ModeleEvenements::ColDate,
-        grilleEvenements_->fontMetrics().horizontalAdvance(TexteDateHeureLong(DateHeure(QDate(2000, 12, 28),
-                                                                                        QTime(23, 58, 58)))) + 24);
+    delegue_ = PreparerGrilleEvenements(grilleEvenements_, evenements_);
     ve->addWidget(grilleEvenements_, 1);
     auto* navEv = new QHBoxLayout;
-    btnEvPremier_ = Bouton(pgEvenements_, "BtnEvPremier", QStringLiteral("|<"), QStringLiteral("Premier évènement"));
-    btnEvPrecedent_ = Bouton(pgEvenements_, "BtnEvPrecedent", QStringLiteral("<"), QStringLiteral("Evènement précédent"));
-    btnEvSuivant_ = Bouton(pgEvenements_, "BtnEvSuivant", QStringLiteral(">"), QStringLiteral("Evènement suivant"));
-    btnEvDernier_ = Bouton(pgEvenements_, "BtnEvDernier", QStringLiteral(">|"), QStringLiteral("Dernier évènement"));
-    btnEvInserer_ = Bouton(pgEvenements_, "BtnEvInserer", QStringLiteral("+"), QStringLiteral("Insérer un évènement"));
-    btnEvSupprimer_ = Bouton(pgEvenements_, "BtnEvSupprimer", QStringLiteral("-"), QStringLiteral("Supprimer l'évènement"));
-    btnEvModifier_ = Bouton(pgEvenements_, "BtnEvModifier", QStringLiteral("Modifier"), QStringLiteral("Modifier l'évènement"));
-    btnEvValider_ = Bouton(pgEvenements_, "BtnEvValider", QStringLiteral("Valider"), QStringLiteral("Valider l'évènement"));
-    btnEvAnnuler_ = Bouton(pgEvenements_, "BtnEvAnnuler", QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications de "
-                                                                                     "l'évènement"));
-    for (QPushButton* b : {btnEvPremier_, btnEvPrecedent_, btnEvSuivant_, btnEvDernier_, btnEvInserer_,
-                           btnEvSupprimer_, btnEvModifier_, btnEvValider_, btnEvAnnuler_})
-        navEv->addWidget(b);
+    navEv_ = std::make_unique<NavigateurEvenements>(pgEvenements_, navEv);
     navEv->addStretch();
     ve->addLayout(navEv);
     pages_->addTab(pgEvenements_, QStringLiteral("Evénements"));
@@ -241,15 +187,15 @@ TFmEtre::TFmEtre(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     connect(btnRevSol_, &QPushButton::clicked, this, &TFmEtre::BtnRevSolClick);
     connect(btnColonnes, &QPushButton::clicked, this, &TFmEtre::BtnRetablirColonnesClick);
     connect(fermer, &QPushButton::clicked, this, &QDialog::close);
-    connect(btnEvPremier_, &QPushButton::clicked, this, &TFmEtre::BtnEvPremierClick);
-    connect(btnEvPrecedent_, &QPushButton::clicked, this, &TFmEtre::BtnEvPrecedentClick);
-    connect(btnEvSuivant_, &QPushButton::clicked, this, &TFmEtre::BtnEvSuivantClick);
-    connect(btnEvDernier_, &QPushButton::clicked, this, &TFmEtre::BtnEvDernierClick);
-    connect(btnEvInserer_, &QPushButton::clicked, this, &TFmEtre::BtnEvInsererClick);
-    connect(btnEvModifier_, &QPushButton::clicked, this, &TFmEtre::BtnEvModifierClick);
-    connect(btnEvValider_, &QPushButton::clicked, this, &TFmEtre::BtnEvValiderClick);
-    connect(btnEvAnnuler_, &QPushButton::clicked, this, &TFmEtre::BtnEvAnnulerClick);
-    connect(btnEvSupprimer_, &QPushButton::clicked, this, &TFmEtre::BtnEvSupprimerClick);
+    connect(navEv_->premier, &QPushButton::clicked, this, &TFmEtre::BtnEvPremierClick);
+    connect(navEv_->precedent, &QPushButton::clicked, this, &TFmEtre::BtnEvPrecedentClick);
+    connect(navEv_->suivant, &QPushButton::clicked, this, &TFmEtre::BtnEvSuivantClick);
+    connect(navEv_->dernier, &QPushButton::clicked, this, &TFmEtre::BtnEvDernierClick);
+    connect(navEv_->inserer, &QPushButton::clicked, this, &TFmEtre::BtnEvInsererClick);
+    connect(navEv_->modifier, &QPushButton::clicked, this, &TFmEtre::BtnEvModifierClick);
+    connect(navEv_->valider, &QPushButton::clicked, this, &TFmEtre::BtnEvValiderClick);
+    connect(navEv_->annuler, &QPushButton::clicked, this, &TFmEtre::BtnEvAnnulerClick);
+    connect(navEv_->supprimer, &QPushButton::clicked, this, &TFmEtre::BtnEvSupprimerClick);
     connect(grilleEvenements_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ActualiserBoutons(); });
     connect(grilleEvenements_, &QTableView::doubleClicked, this, [this] {
@@ -477,14 +423,8 @@ void TFmEtre::ActualiserBoutons()
     // Events: only those of a stored person, and only while the person is not edited.
     const bool evParcours = parcours && id_ > 0;
     const bool evEdition = etatEv_ != Etat::Parcours;
-    const bool evCourant = evenements_->Ligne(EvenementCourant()).has_value();
-    for (QPushButton* b : {btnEvPremier_, btnEvPrecedent_, btnEvSuivant_, btnEvDernier_})
-        b->setEnabled(evParcours && evenements_->rowCount() > 0);
-    btnEvInserer_->setEnabled(evParcours);
-    btnEvSupprimer_->setEnabled(evParcours && evCourant);
-    btnEvModifier_->setEnabled(evParcours && evCourant);
-    btnEvValider_->setEnabled(evEdition);
-    btnEvAnnuler_->setEnabled(evEdition);
+    navEv_->Actualiser(evParcours, evEdition, evenements_->rowCount(),
+                       evenements_->Ligne(EvenementCourant()).has_value());
     grilleEvenements_->setEnabled(etat_ == Etat::Parcours);
 }
 
@@ -572,11 +512,7 @@ void TFmEtre::BtnEvModifierClick()
 
 void TFmEtre::FermerEditeur(bool garder)
 {
-    if (QWidget* ed = delegue_->Editeur()) {
-        if (garder)
-            emit delegue_->commitData(ed);
-        emit delegue_->closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
+    delegue_->Fermer(garder);
 }
 
 bool TFmEtre::BtnEvValiderClick()
@@ -585,33 +521,13 @@ bool TFmEtre::BtnEvValiderClick()
         return false;
     FermerEditeur(true);
     const int r = evenements_->LigneEditee();
-    const auto refuser = [&](const QString& message, int colonne) {
-        MessageJournal(message, TypeMessage::Avertissement, BoutonsMessage::Ok);
-        SaisieEvenement(r, colonne);
+    QDateTime date;
+    if (const std::optional<RefusEvenement> refus = PosterEvenement(*evenements_, date)) {
+        if (refus->erreurBase)
+            Journal("BtnEvValiderClick", refus->message);
+        MessageJournal(refus->message, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        SaisieEvenement(r, refus->colonne);
         return false;
-    };
-    const QString saisie = evenements_->SaisieDate();
-    const QDateTime date = ModeleEvenements::LireDate(saisie);
-    if (!date.isValid())
-        return refuser(saisie.isEmpty() ? QStringLiteral("La date de l'évènement est obligatoire.\n\nFormat : %1")
-                                              .arg(ModeleEvenements::FormatSaisie())
-                                        : QStringLiteral("Date de l'évènement illisible : \"%1\".\n\nFormat : %2")
-                                              .arg(saisie, ModeleEvenements::FormatSaisie()),
-                       ModeleEvenements::ColDate);
-    const QString texte = evenements_->SaisieTexte();
-    if (texte.size() > ModeleEvenements::LongueurTexte)
-        return refuser(QStringLiteral("Le texte de l'évènement ne doit pas dépasser %1 caractères (%2 saisis).")
-                           .arg(ModeleEvenements::LongueurTexte)
-                           .arg(texte.size()),
-                       ModeleEvenements::ColEvenement);
-    try {
-        evenements_->Enregistrer(date, texte);
-    } catch (const ErreurBase& e) {
-        if (e.nature() == NatureErreurBase::ViolationCle)
-            return refuser(QStringLiteral("Cette personne a déjà un évènement le %1.").arg(TexteDateHeureLong(date)),
-                           ModeleEvenements::ColDate);
-        Journal("BtnEvValiderClick", e.texte());
-        return refuser(e.texte(), ModeleEvenements::ColDate);
     }
     etatEv_ = Etat::Parcours;
     AllerEvenement(evenements_->LigneDe(date));

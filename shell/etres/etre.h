@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,7 @@ namespace kelvarinth {
 class ModeleEtres;
 class ModeleEvenements;
 class DelegueEvenements;
+struct NavigateurEvenements;
 class TFmEtreFiche;
 class TMdAstro;
 class TMdGns;
@@ -160,15 +162,7 @@ private:
     QPushButton* btnValider_;
     QPushButton* btnAnnuler_;
     QPushButton* btnSuppressionMultiple_;
-    QPushButton* btnEvPremier_;
-    QPushButton* btnEvPrecedent_;
-    QPushButton* btnEvSuivant_;
-    QPushButton* btnEvDernier_;
-    QPushButton* btnEvInserer_;
-    QPushButton* btnEvSupprimer_;
-    QPushButton* btnEvModifier_;
-    QPushButton* btnEvValider_;
-    QPushButton* btnEvAnnuler_;
+    std::unique_ptr<NavigateurEvenements> navEv_;
     QPushButton* btnTheme_;
     QPushButton* btnRevSol_;
 };

@@ -170,12 +170,24 @@ void ModeleEvenements::Charger(qint32 idEtre)
 {
     QList<Evenement> lignes;
     if (idEtre > 0)
-        lignes = TableEvenements(md_).Liste(idEtre);
+        lignes = dateDesc_ ? TableEvenements(md_).ListeDateDesc(idEtre) : TableEvenements(md_).Liste(idEtre);
     beginResetModel();
     idEtre_ = idEtre;
     lignes_ = std::move(lignes);
     Terminer();
     endResetModel();
+}
+
+void ModeleEvenements::DefinirOrdreDateDesc(bool dateDesc)
+{
+    const bool avant = dateDesc_;
+    dateDesc_ = dateDesc;
+    try {
+        Charger(idEtre_);
+    } catch (...) {
+        dateDesc_ = avant;
+        throw;
+    }
 }
 
 void ModeleEvenements::Terminer()

@@ -73,7 +73,7 @@ private:
 };
 
 // The events of one person (a handful of rows, read at once) in the primary order,
-// Date then Evenement. One row at a time is edited or inserted: its date is kept as
+// Date then Evenement, or most recent first. One row at a time is edited or inserted: its date is kept as
 // the text typed (shown marked while it cannot be read) until it is posted.
 class ModeleEvenements : public QAbstractTableModel {
     Q_OBJECT
@@ -87,6 +87,10 @@ public:
     // Reads the events of a person (none for 0). Ends any edit. Throws ErreurBase.
     void Charger(qint32 idEtre);
     qint32 IdEtre() const { return idEtre_; }
+    // Most recent first (the index "DateDesc") or the primary order; the events are
+    // read again in the new order. Throws ErreurBase and keeps the order it had.
+    void DefinirOrdreDateDesc(bool dateDesc);
+    bool OrdreDateDesc() const { return dateDesc_; }
     // The stored event of a row, nothing for the row being inserted or a bad row.
     std::optional<Evenement> Ligne(int ligne) const;
     // Row of the event of that date, -1 when none.
@@ -128,6 +132,7 @@ private:
 
     TMdAstro& md_;
     qint32 idEtre_ = 0;
+    bool dateDesc_ = false;
     QList<Evenement> lignes_;
     int ligneEditee_ = -1;
     bool insertion_ = false;
