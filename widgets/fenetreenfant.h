@@ -78,6 +78,7 @@ const FenetreEnfant* InterfaceEnfant(const QWidget* w);
 // Chart type codes the main window tells apart.
 inline constexpr int TypeComparaison = 6;
 inline constexpr int TypeListeLunaisons = 10;
+inline constexpr int TypeThemeMondial = 17;
 inline constexpr int TypePremierResultat = 18;  // searches and result tables: 18 .. 40
 inline constexpr int TypeDernierResultat = 40;
 inline constexpr int TypeRechercheRevSol = 21;

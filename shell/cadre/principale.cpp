@@ -20,6 +20,8 @@
 #include "shell/cadre/splash.h"
 #include "shell/commun/saisie.h"
 #include "shell/detailleur/detailleur.h"
+#include "shell/detailleur/pageevenements.h"
+#include "shell/detailleur/pagenotes.h"
 #include "shell/etres/listeetres.h"
 #include "shell/outils/calculette.h"
 #include "shell/outils/journalvue.h"
@@ -187,6 +189,7 @@ TFmPrincipale::TFmPrincipale(QWidget* parent)
     detailleur_ = new TDockDetailleur(this);
     addDockWidget(Qt::RightDockWidgetArea, detailleur_);
     detailleur_->hide();
+    CreerGrillesDetailleur();
 
     statusBar()->setObjectName(QStringLiteral("BarStaAide"));
     pbGns_ = new QProgressBar(statusBar());
@@ -240,6 +243,7 @@ void TFmPrincipale::AttacherModules(const Modules& m)
     modules_ = m;
     if (modules_.cal)
         connect(modules_.cal, &TFmCal::DateChangee, this, [this] { AfficherDate(); });
+    CreerPagesDetailleur();
     ActualiserCommandes();
 }
 
@@ -430,6 +434,7 @@ void TFmPrincipale::FormHide()
         // The width only when the user changed it.
         if (detailleur_->Redimensionne())
             reg.Ecrire(reg::InspecWidth, detailleur_->width());
+        EnregistrerDetailleur();
         if (!reg.Lire(reg::ReouvertureCoord))
             SupprimerReouvrir(reg);
     } catch (const std::exception& ex) {
@@ -714,6 +719,11 @@ void TFmPrincipale::MniOuvrirClick()
         }
     }
     AjouterReouverture();
+    // The person window may have changed the events or the notes shown.
+    if (evenements_)
+        evenements_->Recharger();
+    if (notes_)
+        notes_->Recharger();
     ActualiserCommandes();
 }
 
@@ -899,13 +909,16 @@ void TFmPrincipale::ChargerDetailleur()
     const bool visible = reg.Lire(reg::InspecVis);
     Commande(QStringLiteral("MniAfficherDetailleur"))->setChecked(visible);
     detailleur_->setVisible(visible);
-    resizeDocks({detailleur_}, {LireInspecWidth(reg)}, Qt::Horizontal);
+    // Never narrower than its aspect grid: a grid cut at its right edge hides aspects.
+    resizeDocks({detailleur_}, {std::max(LireInspecWidth(reg), LargeurGrillesDetailleur())}, Qt::Horizontal);
 }
 
 void TFmPrincipale::AfficherDetailleur(bool visible)
 {
     Commande(QStringLiteral("MniAfficherDetailleur"))->setChecked(visible);
     detailleur_->setVisible(visible);
+    if (visible && detailleur_->width() < LargeurGrillesDetailleur())
+        resizeDocks({detailleur_}, {LargeurGrillesDetailleur()}, Qt::Horizontal);
     RemplirDetailleur();
 }
 

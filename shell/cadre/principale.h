@@ -43,6 +43,11 @@ namespace kelvarinth {
 class TFmCal;
 class TFmMail;
 class TDockDetailleur;
+class TFmThmAff;
+class TGrillesAspects;
+class PageEvenements;
+class PageNotes;
+class PageOutils;
 class TFmSplash;
 class TMdAstro;
 class TMdGns;
@@ -85,6 +90,13 @@ public:
     // after the tab order dialog).
     void AppliquerOrdreOnglets();
     TDockDetailleur* Detailleur() const { return detailleur_; }
+    TGrillesAspects* GrillesAspects() const { return grilles_; }
+    PageEvenements* PageEvenementsDetailleur() const { return evenements_; }
+    PageNotes* PageNotesDetailleur() const { return notes_; }
+    PageOutils* PageOutilsDetailleur() const { return outils_; }
+    // Sets the active graphic chart, when it is not animated, to a date-time (universal
+    // time) and recomputes it: the events and tools pages' "Synchroniser le thème".
+    void SynchroniserThemeActif(double dateHeure);
     // After a change of option: every child that offers MettreAJour() recomputes when
     // "Mise à jour automatique" is checked.
     void MettreAJourFenetres();
@@ -219,6 +231,16 @@ private:
     void ChoisirLangue(const QString& code);
     // Docks the inspector at the left or right (and stores the side unless told not to).
     void PlacerDetailleur(bool gauche, bool enregistrer = true);
+    // The inspector's pages from the display library and of the chart's person; the
+    // person pages wait for the persons database (AttacherModules).
+    void CreerGrillesDetailleur();
+    void CreerPagesDetailleur();
+    // Shutdown: grid cell size and events column widths, when changed.
+    void EnregistrerDetailleur();
+    // Width the inspector needs to show the natal aspect grid whole.
+    int LargeurGrillesDetailleur() const;
+    // The active child when it is a wheel of one chart.
+    TFmThmAff* ThemeGraphiqueActif() const;
     // "Afficher le détailleur": shows or hides the panel (stored at shutdown), rebuilds.
     void AfficherDetailleur(bool visible);
     // An inspector option was toggled (and stored): read again, rebuild.
@@ -258,6 +280,10 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     TDockDetailleur* detailleur_ = nullptr;
+    TGrillesAspects* grilles_ = nullptr;
+    PageEvenements* evenements_ = nullptr;
+    PageNotes* notes_ = nullptr;
+    PageOutils* outils_ = nullptr;
     QMenu* mnuReouvrir_ = nullptr;
     QMenu* mnuLangue_ = nullptr;
     QMenu* mnuFenetre_ = nullptr;

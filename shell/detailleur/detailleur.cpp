@@ -246,11 +246,22 @@ void TDockDetailleur::DefinirLegende(const QString& texte)
         lbTheme_->setText(texte);
         lbTheme_->setToolTip(texte);
     }
+    AjusterLegende();
+}
+
+void TDockDetailleur::AjusterLegende()
+{
+    // A title bar lays a word-wrapped label out at a guessed width, three lines high for
+    // one line of text: give it the height of its text at its real width.
+    const int largeur = lbTheme_->width();
+    const int hauteur = largeur > 1 ? lbTheme_->heightForWidth(largeur) : -1;
+    lbTheme_->setFixedHeight(std::max(lbTheme_->fontMetrics().height(), hauteur));
 }
 
 void TDockDetailleur::resizeEvent(QResizeEvent* e)
 {
     QDockWidget::resizeEvent(e);
+    AjusterLegende();
     // Only a drag of the panel's edge counts, not the layout of the window.
     if (e->oldSize().width() > 0 && e->size().width() != e->oldSize().width() && isVisible()
         && (QGuiApplication::mouseButtons() & Qt::LeftButton))

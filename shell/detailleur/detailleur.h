@@ -114,6 +114,7 @@ private:
     void ReconstruireDeuxThemes(FenetreEnfant& e, const QString& legende);
     void Appliquer(const ContenuDetailleur& c, const Theme* theme, const QString& legende);
     void DefinirLegende(const QString& texte);
+    void AjusterLegende();
     void ActualiserPersonne(const FenetreEnfant* e);
     void Surligner(bool part, int k);
 

@@ -85,7 +85,9 @@ TRepartitionDetailleur::TRepartitionDetailleur(QWidget* parent)
         const Pie& p = kPies[i];
         auto* serie = new QPieSeries;
         serie->setObjectName(QString::fromLatin1(p.nom).replace(QLatin1String("Ts"), QLatin1String("Pie")));
-        serie->setPieSize(0.6);
+        // Small enough that the labels outside the slices fit in a narrow panel: Qt
+        // elides a label that runs past the chart ("Terre...").
+        serie->setPieSize(0.45);
         auto* graphique = new QChart;
         graphique->addSeries(serie);
         graphique->legend()->hide();
