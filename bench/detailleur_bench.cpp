@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -100,7 +101,8 @@ void BM_DetailleurPasAnimation(benchmark::State& state)
 }
 BENCHMARK(BM_DetailleurPasAnimation)->Unit(benchmark::kMicrosecond);
 
-// The same, and the inspector painted as the screen gets it.
+// The same, and the inspector painted (into a picture of its size, which paints what
+// the screen would get).
 void BM_DetailleurPasAnimationPeint(benchmark::State& state)
 {
     Cadre c;
@@ -109,7 +111,8 @@ void BM_DetailleurPasAnimationPeint(benchmark::State& state)
         c.natale.Pas();
         state.ResumeTiming();
         c.dock->Remplir(&c.natale);
-        c.dock->repaint();
+        const QPixmap image = c.dock->grab();
+        benchmark::DoNotOptimize(image.cacheKey());
     }
 }
 BENCHMARK(BM_DetailleurPasAnimationPeint)->Unit(benchmark::kMicrosecond);

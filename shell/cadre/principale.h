@@ -4,7 +4,8 @@
 // TFmPrincipale: the multiple-document frame of the program. It owns the menus that
 // open every window, the tool bar (date source, animation, current person, zoom), the
 // reference date that chart windows ask for, the current person and the list of
-// recently opened persons, and it runs the first display and the shutdown.
+// recently opened persons, the inspector docked beside the child windows
+// (shell/detailleur/), and it runs the first display and the shutdown.
 //
 // Creation uses only the settings store and the trace log; the modules are attached
 // afterwards (AttacherModules) and everything that needs the database happens at the
