@@ -58,8 +58,21 @@ PageEvenements::PageEvenements(TMdAstro& md, QWidget* parent) : QWidget(parent),
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(1);
     nav_ = std::make_unique<NavigateurEvenements>(panneau_, ligne);
-    ligne->addStretch();
+    // The panel is narrow: buttons as wide as their text, editing on a second row, so
+    // the navigator never widens the inspector.
+    auto* ligne2 = new QHBoxLayout;
+    ligne2->setSpacing(1);
+    for (QPushButton* b : {nav_->premier, nav_->precedent, nav_->suivant, nav_->dernier, nav_->inserer,
+                           nav_->supprimer, nav_->modifier, nav_->valider, nav_->annuler}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * b->fontMetrics().averageCharWidth() + 8);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    for (QPushButton* b : {nav_->modifier, nav_->valider, nav_->annuler}) {
+        ligne->removeWidget(b);
+        ligne2->addWidget(b);
+    }
     l->addLayout(ligne);
+    l->addLayout(ligne2);
     lbNom_ = Etiquette(panneau_, "LbEtreVie", QString(), true);
     l->addWidget(lbNom_);
 
