@@ -295,15 +295,7 @@ LigneSource SourceLieux::Ligne(int rang) const
 
 std::optional<qint64> SourceLieux::Ecrire(bool insertion, qint64 cle, QList<QVariant>& valeurs)
 {
-    Lieu l = insertion ? md_.NouveauLieu() : Lieu{};
-    const Lieu saisi = LieuDesValeurs(valeurs, idPays_);
-    l.Nom = saisi.Nom;
-    l.Latitude = saisi.Latitude;
-    l.LatNord = saisi.LatNord;
-    l.Longitude = saisi.Longitude;
-    l.LongEst = saisi.LongEst;
-    l.Note = saisi.Note;
-    l.IdPays = saisi.IdPays;
+    Lieu l = LieuDesValeurs(valeurs, idPays_);
     TableLieux table(md_);
     if (!(insertion ? table.Ajoute(l) : table.Modifie(cle, l)))
         return std::nullopt;

@@ -710,18 +710,48 @@ void TFmLieux::Atteindre(const QString& lettre)
 
 TFmLieux::Liste TFmLieux::Propres() const
 {
-    return {lieux_, grille_, false};
+    return {lieux_, grille_, lblLieu_, false};
 }
 
 TFmLieux::Liste TFmLieux::Atlas() const
 {
-    return {lieuxGns_, grilleGns_, true};
+    return {lieuxGns_, grilleGns_, lblLieuGns_, true};
+}
+
+TFmLieux::Resultat TFmLieux::LieuChoisi(const Liste& l) const
+{
+    const CurseurGrille& c = *l.curseur;
+    const auto valeur = [&c](int colonne) { return c.Valeur(c.Champs()[colonne].champ); };
+    return {PaysCourant(),
+            valeur(ColNom).toString(),
+            valeur(ColLatitude).toString(),
+            valeur(ColLongitude).toString(),
+            valeur(ColNord).toBool(),
+            valeur(ColEst).toBool()};
+}
+
+void TFmLieux::Choisir(const Liste& l, int ligne)
+{
+    ligne = std::min(ligne, l.curseur->rowCount() - 1);
+    if (ligne < 0 || !l.curseur->AllerA(ligne) || ligne == l.curseur->Ligne())
+        Suivre(l, l.curseur->Ligne());
+}
+
+void TFmLieux::Montrer(const Liste& l)
+{
+    if (l.curseur->Ligne() < 0) {
+        l.etiquette->clear();
+    } else {
+        const Resultat r = LieuChoisi(l);
+        l.etiquette->setText(Nomlatlong(r.nom, r.latitude, r.longitude, r.nord, r.est));
+    }
+    ActualiserBoutons();
 }
 
 void TFmLieux::Lier(const Liste& l)
 {
     connect(l.curseur, &CurseurGrille::LigneChangee, this, [this, l](int ligne) { Suivre(l, ligne); });
-    connect(l.curseur, &CurseurGrille::ValeursChangees, this, l.atlas ? &TFmLieux::MontrerLieuGns : &TFmLieux::MontrerLieu);
+    connect(l.curseur, &CurseurGrille::ValeursChangees, this, [this, l] { Montrer(l); });
     connect(l.curseur, &CurseurGrille::EtatChange, this, [this, l] { EtatListeModifie(l); });
     // A row chosen in the grid moves the cursor; refused (a post failed), the grid goes back.
     connect(l.grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, l](const QModelIndex& i) {
@@ -746,7 +776,7 @@ void TFmLieux::Suivre(const Liste& l, int ligne)
         l.grille->clearSelection();
     }
     b.unblock();
-    (this->*(l.atlas ? &TFmLieux::MontrerLieuGns : &TFmLieux::MontrerLieu))();
+    Montrer(l);
 }
 
 void TFmLieux::Commande(const Liste& l, bool (CurseurGrille::*action)())
@@ -832,23 +862,7 @@ void TFmLieux::AllerA(const QString& texte)
 
 void TFmLieux::ChoisirLieu(int ligne)
 {
-    if (ligne >= lieux_->rowCount())
-        ligne = lieux_->rowCount() - 1;
-    if (ligne < 0 || !lieux_->AllerA(ligne) || ligne == lieux_->Ligne())
-        Suivre(Propres(), lieux_->Ligne());
-}
-
-void TFmLieux::MontrerLieu()
-{
-    if (lieux_->Ligne() < 0) {
-        lblLieu_->clear();
-    } else {
-        const CurseurGrille& c = *lieux_;
-        lblLieu_->setText(Nomlatlong(c.Texte(QStringLiteral("Nom")), c.Texte(QStringLiteral("Latitude")),
-                                     c.Texte(QStringLiteral("Longitude")), c.Valeur(QStringLiteral("LatNord")).toBool(),
-                                     c.Valeur(QStringLiteral("LongEst")).toBool()));
-    }
-    ActualiserBoutons();
+    Choisir(Propres(), ligne);
 }
 
 void TFmLieux::BtnPremierClick()
@@ -990,23 +1004,7 @@ void TFmLieux::AllerLigneGns(int ligne)
 
 void TFmLieux::ChoisirLieuGns(int ligne)
 {
-    if (ligne >= lieuxGns_->rowCount())
-        ligne = lieuxGns_->rowCount() - 1;
-    if (ligne < 0 || !lieuxGns_->AllerA(ligne) || ligne == lieuxGns_->Ligne())
-        Suivre(Atlas(), lieuxGns_->Ligne());
-}
-
-void TFmLieux::MontrerLieuGns()
-{
-    if (lieuxGns_->Ligne() < 0) {
-        lblLieuGns_->clear();
-    } else {
-        const CurseurGrille& c = *lieuxGns_;
-        lblLieuGns_->setText(Nomlatlong(c.Texte(QStringLiteral("NOM")), c.Texte(QStringLiteral("LATIT")),
-                                        c.Texte(QStringLiteral("LONGT")), c.Valeur(QStringLiteral("LATNORD")).toBool(),
-                                        c.Valeur(QStringLiteral("LONGEST")).toBool()));
-    }
-    ActualiserBoutons();
+    Choisir(Atlas(), ligne);
 }
 
 void TFmLieux::BtnGnsPremierClick()
@@ -1098,24 +1096,14 @@ void TFmLieux::BtnGnsSupprimerClick()
 
 void TFmLieux::BtnOkClick()
 {
-    const int r = LieuCourant();
-    if (r < 0 || !Parcours())
-        return;
-    const CurseurGrille& c = *lieux_;
-    Accepter({PaysCourant(), c.Texte(QStringLiteral("Nom")), c.Texte(QStringLiteral("Latitude")),
-              c.Texte(QStringLiteral("Longitude")), c.Valeur(QStringLiteral("LatNord")).toBool(),
-              c.Valeur(QStringLiteral("LongEst")).toBool()});
+    if (LieuCourant() >= 0 && Parcours())
+        Accepter(LieuChoisi(Propres()));
 }
 
 void TFmLieux::BtnOkGnsClick()
 {
-    const int r = LieuGnsCourant();
-    if (r < 0 || codeGns_.isEmpty() || !Parcours())
-        return;
-    const CurseurGrille& c = *lieuxGns_;
-    Accepter({PaysCourant(), c.Texte(QStringLiteral("NOM")), c.Texte(QStringLiteral("LATIT")),
-              c.Texte(QStringLiteral("LONGT")), c.Valeur(QStringLiteral("LATNORD")).toBool(),
-              c.Valeur(QStringLiteral("LONGEST")).toBool()});
+    if (LieuGnsCourant() >= 0 && !codeGns_.isEmpty() && Parcours())
+        Accepter(LieuChoisi(Atlas()));
 }
 
 void TFmLieux::Enregistrer()

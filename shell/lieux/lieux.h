@@ -139,6 +139,7 @@ private:
     struct Liste {
         CurseurGrille* curseur;
         QTableView* grille;
+        QLabel* etiquette;  // the current place as text
         bool atlas;
     };
     Liste Propres() const;
@@ -150,8 +151,10 @@ private:
     void Commande(const Liste& l, bool (CurseurGrille::*action)());
     bool Saisir(const Liste& l, int colonne, const QString& valeur);
     void EtatListeModifie(const Liste& l);
-    void MontrerLieu();
-    void MontrerLieuGns();
+    // Moves the list to a row (clamped) and shows it.
+    void Choisir(const Liste& l, int ligne);
+    void Montrer(const Liste& l);
+    Resultat LieuChoisi(const Liste& l) const;
     void Accepter(const Resultat& r);
     // Runs the opening step now when the timer has not yet done it.
     void Preparer() const;
