@@ -55,6 +55,14 @@ struct ChampGrille {
     std::function<bool(QString&)> saisie;
 };
 
+// A table of the main database as a grid edits it: the table, its fields as the grid
+// titles them, and the listing order (statements' classes give these, never windows).
+struct GrilleTable {
+    QString table;
+    QList<ChampGrille> champs;
+    QString ordre;
+};
+
 // A row of a source: its key and its values in the order of the cursor's fields.
 struct LigneSource {
     qint64 cle = 0;
@@ -131,6 +139,10 @@ public:
     // Over one table of the main database (SourceTable).
     CurseurGrille(TMdAstro& md, const QString& classe, const QString& table, QList<ChampGrille> champs,
                   const QString& ordre, QObject* parent = nullptr);
+    CurseurGrille(TMdAstro& md, const QString& classe, const GrilleTable& g, QObject* parent = nullptr)
+        : CurseurGrille(md, classe, g.table, g.champs, g.ordre, parent)
+    {
+    }
     // Over any source; `classe` prefixes the log lines.
     CurseurGrille(std::unique_ptr<SourceCurseur> source, const QString& classe, QList<ChampGrille> champs,
                   QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "data/gnsbase.h"
 #include "data/mdastro.h"
 #include "data/tablelieux.h"
+#include "data/tablepays.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -180,11 +181,7 @@ private slots:
         QFETCH(QString, courant);
         QFETCH(QStringList, base);
         QFETCH(QString, message);
-        CurseurGrille c(*md_, QStringLiteral("TestZones"), QStringLiteral("Zone"),
-                        {ChampGrille(QStringLiteral("IdZone"), QStringLiteral("Code"), GenreChamp::Majuscules, 2, true),
-                         ChampGrille(QStringLiteral("Appellation"), QStringLiteral("Appellation"), GenreChamp::Texte, 15),
-                         ChampGrille(QStringLiteral("Correction"), QStringLiteral("Correction"), GenreChamp::Nombre)},
-                        QStringLiteral("IdZone"));
+        CurseurGrille c(*md_, QStringLiteral("TestZones"), DefinitionZones());
         c.DefinirMessageDoublon(QString::fromUtf8(MessageZoneDoublon));
         QVERIFY(c.Charger());
         QCOMPARE(c.NombreLignes(), 3);
