@@ -300,6 +300,7 @@ std::optional<qint64> SourceLieux::Ecrire(bool insertion, qint64 cle, QList<QVar
     if (!(insertion ? table.Ajoute(l) : table.Modifie(cle, l)))
         return std::nullopt;
     valeurs[0] = l.Nom;
+    // A new place's row key is not handed back by the module: Rang finds the place.
     return insertion ? 0 : cle;
 }
 
