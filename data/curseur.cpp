@@ -87,28 +87,196 @@ const QVariant NombreNul = QVariant(QMetaType::fromType<double>());
 
 } // namespace
 
+// ---------------------------------------------------------------- SourceTable
+
+namespace {
+
+QVariant ValeurLue(const ChampGrille& c, const QVariant& v)
+{
+    switch (c.genre) {
+    case GenreChamp::Texte:
+    case GenreChamp::Majuscules:
+        return LitTexte(v);
+    case GenreChamp::Horodatage:
+        return LitHorodatage(v);
+    case GenreChamp::Nombre:
+        return v.isNull() ? NombreNul : QVariant(v.toDouble());
+    case GenreChamp::Logique:
+        return LitLogique(v);
+    }
+    return v;
+}
+
+QVariant ValeurStockee(const ChampGrille& c, const QVariant& v)
+{
+    switch (c.genre) {
+    case GenreChamp::Texte:
+    case GenreChamp::Majuscules:
+        return ValeurAlpha(v.toString(), c.longueur > 0 ? c.longueur : 1 << 20);
+    case GenreChamp::Horodatage:
+        return ValeurHorodatage(v.toDateTime());
+    case GenreChamp::Nombre:
+        return v.isNull() || !v.isValid() ? NombreNul : QVariant(v.toDouble());
+    case GenreChamp::Logique:
+        return ValeurLogique(v.toBool());
+    }
+    return v;
+}
+
+QVariant ValeurNeuve(const ChampGrille& c)
+{
+    switch (c.genre) {
+    case GenreChamp::Texte:
+    case GenreChamp::Majuscules:
+        return QString();
+    case GenreChamp::Horodatage:
+        return QDateTime();
+    case GenreChamp::Nombre:
+        return NombreNul;
+    case GenreChamp::Logique:
+        return false;
+    }
+    return {};
+}
+
+} // namespace
+
+SourceTable::SourceTable(TMdAstro& md, const QString& table, const QList<ChampGrille>& champs, const QString& ordre)
+    : md_(md), table_(table), ordre_(ordre), champs_(champs)
+{
+}
+
+void SourceTable::DefinirLien(const QString& champ, const QVariant& valeur)
+{
+    champLien_ = champ;
+    valeurLien_ = valeur;
+}
+
+bool SourceTable::MessagesActifs() const
+{
+    return md_.MessagesActifs();
+}
+
+void SourceTable::Ouvrir()
+{
+    lignes_.clear();
+    QStringList colonnes;
+    for (const ChampGrille& c : champs_)
+        colonnes << c.champ;
+    // Table, columns and order come from the program's fixed lists; the link value is bound.
+    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), table_);
+    if (!champLien_.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(champLien_);
+    if (!ordre_.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordre_;
+    QSqlQuery q(md_.Base());
+    q.setForwardOnly(true);
+    Prepare(q, sql);
+    if (!champLien_.isEmpty())
+        q.addBindValue(valeurLien_);
+    Execute(q);
+    QList<LigneSource> lignes;
+    while (q.next()) {
+        LigneSource l;
+        l.cle = q.value(0).toLongLong();
+        for (int i = 0; i < champs_.size(); ++i)
+            l.valeurs << ValeurLue(champs_[i], q.value(i + 1));
+        lignes << l;
+    }
+    lignes_ = std::move(lignes);
+}
+
+LigneSource SourceTable::Ligne(int rang) const
+{
+    return rang >= 0 && rang < lignes_.size() ? lignes_[rang] : LigneSource{};
+}
+
+std::optional<qint64> SourceTable::Ecrire(bool insertion, qint64 cle, QList<QVariant>& valeurs)
+{
+    TMdAstro::Transaction t(md_);
+    const auto ecriture = [&] {
+        QSqlQuery q(md_.Base());
+        QStringList colonnes;
+        for (const ChampGrille& c : champs_)
+            colonnes << c.champ;
+        if (insertion) {
+            QStringList marques;
+            for (int i = 0; i < champs_.size(); ++i)
+                marques << QStringLiteral("?");
+            Prepare(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table_, colonnes.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))));
+        } else {
+            QStringList affectations;
+            for (const QString& c : colonnes)
+                affectations << c + QStringLiteral(" = ?");
+            Prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table_, affectations.join(QStringLiteral(", "))));
+        }
+        for (int i = 0; i < champs_.size(); ++i)
+            q.addBindValue(ValeurStockee(champs_[i], valeurs.value(i)));
+        if (!insertion)
+            q.addBindValue(cle);
+        Execute(q);
+        if (insertion)
+            cle = q.lastInsertId().toLongLong();
+    };
+    if (curseurModule_) {
+        if (!md_.Poste(*curseurModule_, ecriture))
+            return std::nullopt;
+    } else {
+        ecriture();
+    }
+    t.Valide();
+    return cle;
+}
+
+void SourceTable::Supprimer(qint64 cle)
+{
+    TMdAstro::Transaction t(md_);
+    QSqlQuery q(md_.Base());
+    Prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table_));
+    q.addBindValue(cle);
+    Execute(q);
+    t.Valide();
+}
+
 // ---------------------------------------------------------------- CurseurGrille
 
 CurseurGrille::CurseurGrille(TMdAstro& md, const QString& classe, const QString& table, QList<ChampGrille> champs,
                              const QString& ordre, QObject* parent)
-    : QAbstractTableModel(parent), md_(md), classe_(classe), table_(table), ordre_(ordre), champs_(std::move(champs))
+    : CurseurGrille(std::make_unique<SourceTable>(md, table, champs, ordre), classe, champs, parent)
+{
+    table_ = static_cast<SourceTable*>(source_.get());
+}
+
+CurseurGrille::CurseurGrille(std::unique_ptr<SourceCurseur> source, const QString& classe, QList<ChampGrille> champs,
+                             QObject* parent)
+    : QAbstractTableModel(parent), source_(std::move(source)), classe_(classe), champs_(std::move(champs))
 {
 }
+
+CurseurGrille::~CurseurGrille() = default;
 
 void CurseurGrille::Journal(const char* methode, const QString& texte) const
 {
     ErreurJournal(QStringLiteral("[%1.%2] ").arg(classe_, QString::fromLatin1(methode)) + texte);
 }
 
-void CurseurGrille::DefinirLien(const QString& champ, const QVariant& valeur)
+void CurseurGrille::DefinirCurseurModule(Curseur c)
+{
+    if (table_)
+        table_->DefinirCurseurModule(c);
+}
+
+bool CurseurGrille::DefinirLien(const QString& champ, const QVariant& valeur)
 {
     if (EnEdition())
         Annuler();
     champLien_ = champ;
     valeurLien_ = valeur;
     lienActif_ = true;
+    source_->DefinirLien(champ, valeur);
     ligne_ = -1;
-    Charger();
+    return Charger();
 }
 
 int CurseurGrille::Colonne(const QString& champ) const
@@ -119,74 +287,99 @@ int CurseurGrille::Colonne(const QString& champ) const
     return -1;
 }
 
-qint64 CurseurGrille::RowidCourant() const
+int CurseurGrille::RangSource(int ligne) const
 {
-    return ligne_ >= 0 && ligne_ < lignes_.size() ? lignes_[ligne_].rowid : 0;
+    if (etat_ != Etat::Insertion || ligne < ligne_)
+        return ligne;
+    return ligne == ligne_ ? -1 : ligne - 1;
 }
 
-void CurseurGrille::Charger(qint64 rowidCible)
+qint64 CurseurGrille::CleLigne(int ligne) const
+{
+    if (ligne < 0 || ligne >= rowCount())
+        return 0;
+    const int r = RangSource(ligne);
+    return r < 0 ? 0 : source_->Ligne(r).cle;
+}
+
+qint64 CurseurGrille::RowidCourant() const
+{
+    return CleLigne(ligne_);
+}
+
+QList<QVariant> CurseurGrille::ValeursStockees(int ligne) const
+{
+    const int r = RangSource(ligne);
+    if (r < 0 || ligne >= rowCount())
+        return {};
+    return source_->Ligne(r).valeurs;
+}
+
+bool CurseurGrille::Charger(qint64 rowidCible)
+{
+    return Lire(rowidCible, nullptr);
+}
+
+bool CurseurGrille::Lire(qint64 cle, const QList<QVariant>* ecrit)
 {
     const int ancienne = ligne_;
     beginResetModel();
-    lignes_.clear();
     etat_ = Etat::Parcours;
     tampon_.clear();
-    const bool vide = lienActif_ && ValeurVide(valeurLien_);
-    if (!vide) {
+    cleTampon_ = 0;
+    bool lu = true;
+    int rang = -1;
+    if (lienActif_ && ValeurVide(valeurLien_)) {
+        source_->Fermer();
+    } else {
         try {
-            QStringList colonnes;
-            for (const ChampGrille& c : champs_)
-                colonnes << c.champ;
-            // Table, columns and order come from the program's fixed lists; the link value is bound.
-            QString sql = QStringLiteral("SELECT rowid, %1 FROM %2").arg(colonnes.join(QStringLiteral(", ")), table_);
-            if (lienActif_)
-                sql += QStringLiteral(" WHERE %1 = ?").arg(champLien_);
-            if (!ordre_.isEmpty())
-                sql += QStringLiteral(" ORDER BY ") + ordre_;
-            QSqlQuery q(md_.Base());
-            q.setForwardOnly(true);
-            Prepare(q, sql);
-            if (lienActif_)
-                q.addBindValue(valeurLien_);
-            Execute(q);
-            while (q.next()) {
-                LigneTable l;
-                l.rowid = q.value(0).toLongLong();
-                for (int i = 0; i < champs_.size(); ++i) {
-                    const QVariant v = q.value(i + 1);
-                    switch (champs_[i].genre) {
-                    case GenreChamp::Texte:
-                    case GenreChamp::Majuscules:
-                        l.valeurs << LitTexte(v);
-                        break;
-                    case GenreChamp::Horodatage:
-                        l.valeurs << LitHorodatage(v);
-                        break;
-                    case GenreChamp::Nombre:
-                        l.valeurs << (v.isNull() ? NombreNul : QVariant(v.toDouble()));
-                        break;
-                    case GenreChamp::Logique:
-                        l.valeurs << LitLogique(v);
-                        break;
-                    }
-                }
-                lignes_ << l;
-            }
+            source_->Ouvrir();
         } catch (const ErreurBase& e) {
-            Journal("Charger", e.texte());
+            Journal(ecrit ? "Valider" : "Charger", e.texte());
+            source_->Fermer();
+            lu = false;
+        }
+        try {
+            if (lu && ecrit)
+                rang = source_->Rang(cle, *ecrit);
+        } catch (const ErreurBase& e) {
+            Journal("Valider", e.texte());
         }
     }
+    const auto lireJusqua = [this](int r) {
+        while (r >= source_->Nombre() && source_->PeutLireSuite()) {
+            const int avant = source_->Nombre();
+            source_->LireSuite();
+            if (source_->Nombre() == avant)
+                break;
+        }
+    };
     ligne_ = -1;
-    if (rowidCible != 0)
-        for (int i = 0; i < lignes_.size(); ++i)
-            if (lignes_[i].rowid == rowidCible)
+    if (rang >= 0) {
+        // The source knows where the record went.
+        lireJusqua(rang);
+        if (rang < source_->Nombre())
+            ligne_ = rang;
+    }
+    if (ligne_ < 0 && cle != 0) {
+        for (int i = 0; ligne_ < 0; ++i) {
+            lireJusqua(i);
+            if (i >= source_->Nombre())
+                break;
+            if (source_->Ligne(i).cle == cle)
                 ligne_ = i;
-    if (ligne_ < 0 && !lignes_.isEmpty())
-        ligne_ = std::clamp(ancienne, 0, int(lignes_.size()) - 1);
+        }
+    }
+    if (ligne_ < 0) {
+        lireJusqua(ancienne);
+        if (source_->Nombre() > 0)
+            ligne_ = std::clamp(ancienne, 0, source_->Nombre() - 1);
+    }
     endResetModel();
     emit EtatChange();
     emit LigneChangee(ligne_);
     emit ValeursChangees();
+    return lu;
 }
 
 QVariant CurseurGrille::Valeur(const QString& champ) const
@@ -202,11 +395,11 @@ QVariant CurseurGrille::Valeur(const QString& champ) const
 QVariant CurseurGrille::ValeurLigne(int ligne, const QString& champ) const
 {
     const int c = Colonne(champ);
-    if (c < 0 || ligne < 0 || ligne >= lignes_.size())
+    if (c < 0 || ligne < 0 || ligne >= rowCount())
         return {};
     if (EnEdition() && ligne == ligne_)
         return tampon_.value(c);
-    return lignes_[ligne].valeurs.value(c);
+    return ValeursStockees(ligne).value(c);
 }
 
 void CurseurGrille::DefinirAutorise(bool b)
@@ -214,8 +407,8 @@ void CurseurGrille::DefinirAutorise(bool b)
     if (autorise_ == b)
         return;
     autorise_ = b;
-    if (!lignes_.isEmpty())
-        emit dataChanged(index(0, 0), index(int(lignes_.size()) - 1, int(champs_.size()) - 1));
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, int(champs_.size()) - 1));
 }
 
 void CurseurGrille::DefinirEtat(Etat e)
@@ -288,26 +481,51 @@ bool CurseurGrille::DefinirTexte(const QString& champ, const QString& texte)
         return false;
     if (!EnEdition() && !Modifier())
         return false;
+    QString t = texte;
+    if (champs_[c].saisie && !champs_[c].saisie(t))
+        return false;
     bool ok = false;
-    const QVariant v = Convertir(champs_[c], texte, &ok);
+    const QVariant v = Convertir(champs_[c], t, &ok);
     if (!ok)
         return false;
     return DefinirValeur(champ, v);
 }
 
+void CurseurGrille::LireSuite()
+{
+    const int avant = source_->Nombre();
+    source_->LireSuite();
+    const int apres = source_->Nombre();
+    if (apres > avant) {
+        // Rows read after an inserted row show after it.
+        beginInsertRows({}, LigneVue(avant), LigneVue(apres - 1));
+        endInsertRows();
+    }
+}
+
+void CurseurGrille::LireJusqua(int ligne)
+{
+    for (int avant = -1; ligne >= rowCount() && rowCount() != avant && source_->PeutLireSuite();) {
+        avant = rowCount();
+        LireSuite();
+    }
+}
+
 bool CurseurGrille::AllerA(int ligne)
 {
-    if (lignes_.isEmpty() || ligne < 0 || ligne >= lignes_.size())
+    LireJusqua(ligne);
+    if (rowCount() == 0 || ligne < 0 || ligne >= rowCount())
         return false;
     if (ligne == ligne_)
         return true;
     if (EnEdition()) {
-        const qint64 cibleRowid = lignes_[ligne].rowid;
+        const qint64 cible = CleLigne(ligne);
         if (!Valider())
             return false;
-        for (int i = 0; i < lignes_.size(); ++i)
-            if (lignes_[i].rowid == cibleRowid)
+        for (int i = 0; i < rowCount() && cible != 0; ++i)
+            if (CleLigne(i) == cible)
                 ligne = i;
+        ligne = std::min(ligne, rowCount() - 1);
         if (ligne == ligne_)
             return true;
     }
@@ -317,15 +535,28 @@ bool CurseurGrille::AllerA(int ligne)
     return true;
 }
 
+bool CurseurGrille::Dernier()
+{
+    while (source_->PeutLireSuite()) {
+        const int avant = source_->Nombre();
+        LireSuite();
+        if (source_->Nombre() == avant)
+            break;
+    }
+    return AllerA(rowCount() - 1);
+}
+
 bool CurseurGrille::Modifier()
 {
     if (lectureSeule_ || !autorise_)
         return false;
     if (EnEdition())
         return true;
-    if (ligne_ < 0 || ligne_ >= lignes_.size())
+    if (ligne_ < 0 || ligne_ >= rowCount())
         return false;
-    tampon_ = lignes_[ligne_].valeurs;
+    const LigneSource l = source_->Ligne(RangSource(ligne_));
+    tampon_ = l.valeurs;
+    cleTampon_ = l.cle;
     DefinirEtat(Etat::Edition);
     return true;
 }
@@ -337,32 +568,17 @@ bool CurseurGrille::Inserer()
     if (lienActif_ && ValeurVide(valeurLien_))
         return false;
     const int ligne = std::max(0, ligne_);
-    LigneTable l;
-    for (const ChampGrille& c : champs_) {
-        switch (c.genre) {
-        case GenreChamp::Texte:
-        case GenreChamp::Majuscules:
-            l.valeurs << QString();
-            break;
-        case GenreChamp::Horodatage:
-            l.valeurs << QDateTime();
-            break;
-        case GenreChamp::Nombre:
-            l.valeurs << NombreNul;
-            break;
-        case GenreChamp::Logique:
-            l.valeurs << false;
-            break;
-        }
-    }
-    if (lienActif_)
-        l.valeurs[Colonne(champLien_)] = valeurLien_;
+    QList<QVariant> valeurs;
+    for (const ChampGrille& c : champs_)
+        valeurs << ValeurNeuve(c);
+    if (const int lien = lienActif_ ? Colonne(champLien_) : -1; lien >= 0)
+        valeurs[lien] = valeurLien_;
     beginInsertRows({}, ligne, ligne);
-    lignes_.insert(ligne, l);
-    endInsertRows();
     ligne_ = ligne;
-    tampon_ = l.valeurs;
+    tampon_ = valeurs;
+    cleTampon_ = 0;
     etat_ = Etat::Insertion;
+    endInsertRows();
     if (nouveau_)
         nouveau_(*this);
     emit dataChanged(index(ligne_, 0), index(ligne_, int(champs_.size()) - 1));
@@ -376,12 +592,11 @@ void CurseurGrille::Annuler()
 {
     if (etat_ == Etat::Insertion) {
         beginRemoveRows({}, ligne_, ligne_);
-        lignes_.removeAt(ligne_);
-        endRemoveRows();
         tampon_.clear();
         etat_ = Etat::Parcours;
-        if (ligne_ >= lignes_.size())
-            ligne_ = int(lignes_.size()) - 1;
+        endRemoveRows();
+        if (ligne_ >= rowCount())
+            ligne_ = rowCount() - 1;
         emit EtatChange();
         emit LigneChangee(ligne_);
         emit ValeursChangees();
@@ -416,125 +631,54 @@ bool CurseurGrille::Valider()
     return Ecrire();
 }
 
-namespace {
-
-QVariant ValeurStockee(const ChampGrille& c, const QVariant& v)
-{
-    switch (c.genre) {
-    case GenreChamp::Texte:
-    case GenreChamp::Majuscules:
-        return ValeurAlpha(v.toString(), c.longueur > 0 ? c.longueur : 1 << 20);
-    case GenreChamp::Horodatage:
-        return ValeurHorodatage(v.toDateTime());
-    case GenreChamp::Nombre:
-        return v.isNull() || !v.isValid() ? NombreNul : QVariant(v.toDouble());
-    case GenreChamp::Logique:
-        return ValeurLogique(v.toBool());
-    }
-    return v;
-}
-
-} // namespace
-
 bool CurseurGrille::Ecrire()
 {
     const bool insertion = etat_ == Etat::Insertion;
-    qint64 rowid = insertion ? 0 : lignes_[ligne_].rowid;
-    bool doublon = false;
+    QList<QVariant> valeurs = tampon_;
+    std::optional<qint64> cle;
     QString refus;
     try {
-        TMdAstro::Transaction t(md_);
-        const auto ecriture = [&] {
-            QSqlQuery q(md_.Base());
-            QStringList colonnes;
-            for (const ChampGrille& c : champs_)
-                colonnes << c.champ;
-            if (insertion) {
-                QStringList marques;
-                for (int i = 0; i < champs_.size(); ++i)
-                    marques << QStringLiteral("?");
-                Prepare(q, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(table_, colonnes.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))));
-            } else {
-                QStringList affectations;
-                for (const QString& c : colonnes)
-                    affectations << c + QStringLiteral(" = ?");
-                Prepare(q, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table_, affectations.join(QStringLiteral(", "))));
-            }
-            for (int i = 0; i < champs_.size(); ++i)
-                q.addBindValue(ValeurStockee(champs_[i], tampon_[i]));
-            if (!insertion)
-                q.addBindValue(rowid);
-            Execute(q);
-            if (insertion)
-                rowid = q.lastInsertId().toLongLong();
-        };
-        try {
-            if (curseurModule_) {
-                if (!md_.Poste(*curseurModule_, ecriture))
-                    return false;
-            } else {
-                ecriture();
-            }
-        } catch (const ErreurBase& e) {
-            if (e.nature() == NatureErreurBase::ViolationCle && md_.MessagesActifs() && !messageDoublon_.isEmpty())
-                doublon = true;
-            else if (e.nature() == NatureErreurBase::CleEtrangere && !MessageRegle(e).isEmpty())
-                refus = MessageRegle(e);
-            else
-                throw;
-        }
-        if (!doublon && refus.isEmpty())
-            t.Valide();
+        cle = source_->Ecrire(insertion, cleTampon_, valeurs);
     } catch (const ErreurBase& e) {
-        Journal("Valider", e.texte());
-        return false;
-    }
-    if (doublon) {
-        MessageJournal(messageDoublon_, TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
+        // Constraint failures become the system's messages here, and only here.
+        if (e.nature() == NatureErreurBase::ViolationCle && source_->MessagesActifs() && !messageDoublon_.isEmpty())
+            refus = messageDoublon_;
+        else if (e.nature() == NatureErreurBase::CleEtrangere && !MessageRegle(e).isEmpty())
+            refus = MessageRegle(e);
+        else {
+            Journal("Valider", e.texte());
+            return false;
+        }
     }
     if (!refus.isEmpty()) {
         MessageJournal(refus, TypeMessage::Avertissement, BoutonsMessage::Ok);
         return false;
     }
-    Charger(rowid);
+    if (!cle)
+        return false;
+    Lire(*cle, &valeurs);
     return true;
 }
 
 bool CurseurGrille::Supprimer()
 {
-    if (lectureSeule_ || !autorise_ || EnEdition() || ligne_ < 0 || ligne_ >= lignes_.size())
+    if (lectureSeule_ || !autorise_ || EnEdition() || ligne_ < 0 || ligne_ >= rowCount())
         return false;
-    if (MessageJournal(QStringLiteral("Supprimer l'enregistrement ?"), TypeMessage::Confirmation,
-                       BoutonsMessage::OuiNon) != ReponseMessage::Oui)
+    if (MessageJournal(questionSuppression_, TypeMessage::Confirmation, BoutonsMessage::OuiNon) != ReponseMessage::Oui)
         return false;
-    return SupprimerAvecDetails(lignes_[ligne_].rowid);
+    return SupprimerAvecDetails(RowidCourant());
 }
 
 bool CurseurGrille::SupprimerAvecDetails(qint64 rowid)
 {
-    QString refus;
     try {
-        TMdAstro::Transaction t(md_);
-        try {
-            QSqlQuery q(md_.Base());
-            Prepare(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table_));
-            q.addBindValue(rowid);
-            Execute(q);
-        } catch (const ErreurBase& e) {
-            refus = MessageRegle(e);
-            if (e.nature() != NatureErreurBase::CleEtrangere || refus.isEmpty())
-                throw;
-        }
-        if (refus.isEmpty())
-            t.Valide();
+        source_->Supprimer(rowid);
     } catch (const ErreurBase& e) {
-        Journal("Supprimer", e.texte());
-        return false;
-    }
-    if (!refus.isEmpty()) {
-        MessageJournal(refus, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        const QString refus = MessageRegle(e);
+        if (e.nature() == NatureErreurBase::CleEtrangere && !refus.isEmpty())
+            MessageJournal(refus, TypeMessage::Avertissement, BoutonsMessage::Ok);
+        else
+            Journal("Supprimer", e.texte());
         return false;
     }
     Charger();
@@ -543,7 +687,7 @@ bool CurseurGrille::SupprimerAvecDetails(qint64 rowid)
 
 int CurseurGrille::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(lignes_.size());
+    return parent.isValid() ? 0 : source_->Nombre() + (etat_ == Etat::Insertion ? 1 : 0);
 }
 
 int CurseurGrille::columnCount(const QModelIndex& parent) const
@@ -573,12 +717,14 @@ QString CurseurGrille::TexteValeur(const ChampGrille& c, const QVariant& v)
 
 QVariant CurseurGrille::data(const QModelIndex& i, int role) const
 {
-    if (!i.isValid() || i.row() >= lignes_.size() || i.column() >= champs_.size())
+    if (!i.isValid() || i.row() >= rowCount() || i.column() >= champs_.size())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const ChampGrille& c = champs_[i.column()];
-    const QVariant v = (EnEdition() && i.row() == ligne_) ? tampon_.value(i.column()) : lignes_[i.row()].valeurs.value(i.column());
+    const QVariant v = (EnEdition() && i.row() == ligne_) ? tampon_.value(i.column()) : ValeursStockees(i.row()).value(i.column());
     if (role == Qt::DisplayRole)
-        return TexteValeur(c, v);
+        return c.affichage ? c.affichage(v) : TexteValeur(c, v);
     if (role == Qt::EditRole) {
         if (c.genre == GenreChamp::Nombre)
             return v.isNull() || !v.isValid() ? QString() : TexteNombre(v.toDouble());
@@ -619,6 +765,17 @@ bool CurseurGrille::setData(const QModelIndex& i, const QVariant& value, int rol
     if (value.typeId() == QMetaType::QString)
         return DefinirTexte(c.champ, value.toString());
     return DefinirValeur(c.champ, value);
+}
+
+bool CurseurGrille::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && source_->PeutLireSuite();
+}
+
+void CurseurGrille::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        LireSuite();
 }
 
 } // namespace kelvarinth

@@ -1,7 +1,10 @@
 // The statements of the countries (table Pays) and zones (table Zone) that windows
-// list outside their editing grids. Every statement is prepared with bound values;
+// list outside their editing grids, and the tables their grids edit through a
+// held-record cursor (data/curseur.h). Every statement is prepared with bound values;
 // errors are ErreurBase.
 #pragma once
+
+#include "data/curseur.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -41,5 +44,12 @@ public:
 private:
     TMdAstro& md_;
 };
+
+// The edited tables: countries (Pays), their legal-time regimes (PaysEte), zones
+// (Zone) and their periods (ZoneEte; the zone window titles them its own way).
+GrilleTable DefinitionPays();
+GrilleTable DefinitionRegimesPays();
+GrilleTable DefinitionZones();
+GrilleTable DefinitionPeriodesZone(bool titresFuseaux);
 
 } // namespace kelvarinth

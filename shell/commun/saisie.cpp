@@ -7,6 +7,7 @@
 #include "data/records.h"
 #include "settings/messages.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QWidget>
@@ -141,6 +142,15 @@ QString TexteThemeSansTempsUniversel(const QString& nomPersonne)
                           "dressé.\n\nIndiquez directement le Temps Universel dans le champ de saisie prévu à cet "
                           "effet dans la fenêtre des coordonnées natales, ou calculez-le depuis l'heure légale.")
         .arg(nomPersonne);
+}
+
+bool EditionTerminee(bool enEdition)
+{
+    if (!enEdition)
+        return true;
+    QApplication::beep();
+    MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    return false;
 }
 
 } // namespace kelvarinth

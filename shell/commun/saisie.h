@@ -53,6 +53,9 @@ inline constexpr char ProprieteInvalide[] = "invalide";
 inline constexpr char MsgTerminerEdition[] =
     "Veuillez terminer l'édition en cours avant de fermer cette fenêtre.\n\n"
     "Confirmez ou annulez les modifications effectuées sur cet enregistrement.";
+// The guard of those windows: true when nothing is being edited; else beeps, shows
+// the warning and gives false (the window stays open).
+bool EditionTerminee(bool enEdition);
 
 // Every chart is cast for the universal time of birth: a person is never posted
 // without one, and no chart is opened for a person stored without one.

@@ -841,11 +841,7 @@ void TFmEtre::ActiverFiltre(bool actif)
 
 bool TFmEtre::PeutFermer()
 {
-    if (Parcours())
-        return true;
-    QApplication::beep();
-    MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
-    return false;
+    return EditionTerminee(!Parcours());
 }
 
 void TFmEtre::Enregistrer()

@@ -167,11 +167,8 @@ void TFmEtreNvo::reject()
 {
     // The record is being inserted until it is posted: closing (Escape, the title bar)
     // is refused; "Annuler" abandons it.
-    if (idPoste_ == 0 && !annulation_) {
-        QApplication::beep();
-        MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
+    if (!EditionTerminee(idPoste_ == 0 && !annulation_))
         return;
-    }
     if (idPoste_ == 0) {
         const TFmReg reg;
         if (filtreConnu_)

@@ -1,6 +1,7 @@
 #include "shell/lieux/fuseaux.h"
 
 #include "data/schema.h"
+#include "data/tablepays.h"
 #include "shell/commun/saisie.h"
 #include "shell/lieux/pays.h"
 #include "widgets/aide.h"
@@ -41,16 +42,7 @@ TFmFuseaux::TFmFuseaux(TMdAstro& md, QWidget* parent) : QDialog(parent), md_(md)
     setWindowTitle(QStringLiteral("Fuseaux horaires"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    zones_ = new CurseurGrille(md_, QStringLiteral("TFmFuseaux"), QStringLiteral("Zone"),
-                               {
-                                   {QStringLiteral("IdZone"), QStringLiteral("IdZone"), GenreChamp::Majuscules, 2, true},
-                                   {QStringLiteral("Appellation"), QStringLiteral("Appellation"), GenreChamp::Texte, 15},
-                                   {QStringLiteral("Correction"), QStringLiteral("Correction"), GenreChamp::Nombre, 0, false,
-                                    false, false, true},
-                                   {QStringLiteral("Meridien"), QStringLiteral("Meridien"), GenreChamp::Texte, 6},
-                                   {QStringLiteral("Note"), QStringLiteral("Note"), GenreChamp::Texte, 20},
-                               },
-                               QStringLiteral("IdZone"), this);
+    zones_ = new CurseurGrille(md_, QStringLiteral("TFmFuseaux"), DefinitionZones(), this);
     zones_->DefinirMessageDoublon(QStringLiteral("Ce fuseau horaire est déjà présent dans le fichier!"));
     periodes_ = CurseurPeriodesZone(md_, QStringLiteral("TFmFuseaux"), true, this);
 

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvarinth {
@@ -176,10 +177,12 @@ void Navigateur::Actualiser()
     const bool parcours = !edition && curseur_->Autorise();
     const bool lignes = curseur_->NombreLignes() > 0;
     const int l = curseur_->Ligne();
+    // A source read on demand may hold rows past those read.
+    const bool suite = l < curseur_->NombreLignes() - 1 || curseur_->canFetchMore({});
     boutons_[0]->setEnabled(parcours && lignes && l > 0);
     boutons_[1]->setEnabled(parcours && lignes && l > 0);
-    boutons_[2]->setEnabled(parcours && lignes && l < curseur_->NombreLignes() - 1);
-    boutons_[3]->setEnabled(parcours && lignes && l < curseur_->NombreLignes() - 1);
+    boutons_[2]->setEnabled(parcours && lignes && suite);
+    boutons_[3]->setEnabled(parcours && lignes && suite);
     const bool lien = curseur_->ValeurLien().isNull() || !curseur_->ValeurLien().toString().isEmpty();
     boutons_[4]->setEnabled(parcours && lien);
     boutons_[5]->setEnabled(parcours && lignes);
@@ -242,13 +245,7 @@ QTableView* GrilleCurseur(CurseurGrille* curseur, const char* nom, QWidget* pare
 
 bool PeutFermerListes(const QList<CurseurGrille*>& curseurs)
 {
-    for (const CurseurGrille* c : curseurs)
-        if (c->EnEdition()) {
-            QApplication::beep();
-            MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
-            return false;
-        }
-    return true;
+    return EditionTerminee(std::any_of(curseurs.begin(), curseurs.end(), [](const CurseurGrille* c) { return c->EnEdition(); }));
 }
 
 } // namespace kelvarinth

@@ -2,7 +2,6 @@
 
 #include "data/calcfields.h"
 #include "data/dberror.h"
-#include "data/fieldtypes.h"
 #include "data/gnsbase.h"
 #include "data/gnsnoms.h"
 #include "data/mdastro.h"
@@ -12,24 +11,21 @@
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
 #include "shell/commun/saisie.h"
+#include "shell/lieux/grilleedition.h"
 #include "shell/lieux/rechercheapprofondie.h"
 #include "widgets/aide.h"
 #include "widgets/fabriques.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,8 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <memory>
 
 namespace kelvarinth {
 
@@ -131,7 +126,7 @@ QTableView* GrilleEditable(const char* nom, QAbstractItemModel* modele, QWidget*
 }
 
 // A list's navigator; the buttons' names follow the prefix ("Btn", "BtnGns").
-void Navigateur(QPushButton* (&b)[9], const char* prefixe, QWidget* parent, QHBoxLayout* nav)
+void BarreNavigation(QPushButton* (&b)[9], const char* prefixe, QWidget* parent, QHBoxLayout* nav)
 {
     static const char* const boutons[9][3] = {
         {"Premier", "|<", "Premier lieu"},
@@ -164,13 +159,6 @@ void ActiverNavigateur(QPushButton* const (&b)[9], bool libre, bool lignes, bool
     b[8]->setEnabled(edition);
 }
 
-// Reads more of a lazily read list until it holds the row or is whole.
-void LireJusqua(QAbstractItemModel* m, int ligne)
-{
-    while (ligne >= m->rowCount() && m->canFetchMore({}))
-        m->fetchMore({});
-}
-
 // An editor still open on the grid hands its value over first.
 void FermerEditeur(QTableView* g)
 {
@@ -178,394 +166,83 @@ void FermerEditeur(QTableView* g)
         g->setFocus();
 }
 
-// A value typed into one of the five columns both grids share (name, latitude, north,
-// longitude, east): coordinates are checked at once and refused with the rule when out
-// of range (message shown); the flags take "Vrai" or "Faux". False when refused.
-bool SaisirChamp(int colonne, const QVariant& v, QString& nom, QString& latitude, QString& longitude, bool& nord,
-                 bool& est)
+} // namespace
+
+// ---------------------------------------------------------------- fields
+
+namespace {
+
+// Typed values of the columns both grids share (name, latitude, north, longitude,
+// east) and the note: coordinates are checked at once and refused with the rule when
+// out of range (message shown); the flags take "Vrai" or "Faux".
+bool SaisieTexte(QString& t)
 {
-    const QString t = v.toString().trimmed();
-    switch (colonne) {
-    case 0:
-        nom = t.left(LongueurNomLieu);
+    t = t.trimmed();
+    return true;
+}
+
+bool SaisieCoordonnee(QString& t, QString (*erreur)(const QString&))
+{
+    t = t.trimmed();
+    const QString e = erreur(t);
+    if (e.isEmpty())
         return true;
-    case 1:
-    case 3: {
-        const QString erreur = colonne == 1 ? ErreurLatitude(t) : ErreurLongitude(t);
-        if (!erreur.isEmpty()) {
-            MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
-            return false;
+    MessageJournal(e, TypeMessage::Avertissement, BoutonsMessage::Ok);
+    return false;
+}
+
+bool SaisieDrapeau(QString& t)
+{
+    t = t.trimmed();
+    return t == QLatin1String(Vrai) || t == QLatin1String(Faux);
+}
+
+QList<ChampGrille> ChampsSaisis(QList<ChampGrille> champs)
+{
+    for (int c = 0; c < champs.size(); ++c) {
+        switch (c) {
+        case TFmLieux::ColLatitude:
+            champs[c].saisie = [](QString& t) { return SaisieCoordonnee(t, &ErreurLatitude); };
+            break;
+        case TFmLieux::ColLongitude:
+            champs[c].saisie = [](QString& t) { return SaisieCoordonnee(t, &ErreurLongitude); };
+            break;
+        case TFmLieux::ColNord:
+        case TFmLieux::ColEst:
+            champs[c].saisie = &SaisieDrapeau;
+            break;
+        default:
+            champs[c].saisie = &SaisieTexte;
+            break;
         }
-        (colonne == 1 ? latitude : longitude) = t;
-        return true;
     }
-    case 2:
-    case 4: {
-        bool b = false;
-        if (v.typeId() == QMetaType::Bool)
-            b = v.toBool();
-        else if (t == QLatin1String(Vrai))
-            b = true;
-        else if (t != QLatin1String(Faux))
-            return false;
-        (colonne == 2 ? nord : est) = b;
-        return true;
-    }
-    default:
-        return false;
-    }
+    return champs;
+}
+
+// The atlas list reads as the person card shows coordinates (48°51' N 002°20' E) and
+// is edited as stored (digits, "Vrai" / "Faux").
+QList<ChampGrille> ChampsGns()
+{
+    QList<ChampGrille> champs = ChampsSaisis(SourceLieuxGns::Champs());
+    champs[TFmLieux::ColLatitude].affichage = [](const QVariant& v) { return CoordonneeAffichee(v.toString(), 4); };
+    champs[TFmLieux::ColLongitude].affichage = [](const QVariant& v) { return CoordonneeAffichee(v.toString(), 5); };
+    champs[TFmLieux::ColNord].affichage = [](const QVariant& v) {
+        return v.toBool() ? QStringLiteral("N") : QStringLiteral("S");
+    };
+    champs[TFmLieux::ColEst].affichage = [](const QVariant& v) {
+        return v.toBool() ? QStringLiteral("E") : QStringLiteral("O");
+    };
+    return champs;
+}
+
+// The coordinates' rules, checked again before a post (a new place has none yet).
+QString ErreurCoordonnees(const CurseurGrille& c)
+{
+    const QString e = ErreurLatitude(c.Valeur(c.Champs()[TFmLieux::ColLatitude].champ).toString());
+    return e.isEmpty() ? ErreurLongitude(c.Valeur(c.Champs()[TFmLieux::ColLongitude].champ).toString()) : e;
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- edited lists
-
-// What both lists' models share: the one row being edited or inserted is held aside
-// (an inserted row shows at its place) until it is posted or dropped.
-class ModeleEditable : public QAbstractTableModel {
-public:
-    explicit ModeleEditable(QObject* parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex& p = {}) const override
-    {
-        return p.isValid() ? 0 : NombreSource() + (insertion_ ? 1 : 0);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& i) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.isValid() && (ligneTampon_ < 0 || i.row() == ligneTampon_))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    // The row's key, -1 for the inserted row.
-    qint64 Cle(int ligne) const
-    {
-        const int s = Source(ligne);
-        return s < 0 ? -1 : CleSource(s);
-    }
-    int LigneTampon() const { return ligneTampon_; }
-    bool Insertion() const { return insertion_; }
-    qint64 CleTampon() const { return cleTampon_; }
-
-    // Holds the row's record for editing.
-    virtual void Editer(int ligne) = 0;
-    // Drops the held record (an inserted row vanishes).
-    void Abandonner()
-    {
-        if (ligneTampon_ < 0)
-            return;
-        const int ligne = ligneTampon_;
-        if (insertion_) {
-            beginRemoveRows({}, ligne, ligne);
-            OublierTampon();
-            endRemoveRows();
-        } else {
-            ligneTampon_ = -1;
-            emit dataChanged(index(ligne, 0), index(ligne, columnCount() - 1));
-        }
-    }
-
-    // Asked when a cell is typed into while browsing: starts editing that row.
-    std::function<bool(int ligne)> demandeEdition;
-
-protected:
-    // Rows of the stored list, and a stored row's key.
-    virtual int NombreSource() const = 0;
-    virtual qint64 CleSource(int source) const = 0;
-
-    void Tenir(int ligne, qint64 cle, bool insertion)
-    {
-        cleTampon_ = cle;
-        ligneTampon_ = ligne;
-        insertion_ = insertion;
-    }
-    void OublierTampon()
-    {
-        ligneTampon_ = -1;
-        insertion_ = false;
-    }
-    // Source row of a shown row (-1 for the inserted one).
-    int Source(int ligne) const
-    {
-        if (!insertion_ || ligne < ligneTampon_)
-            return ligne;
-        return ligne == ligneTampon_ ? -1 : ligne - 1;
-    }
-    int Vue(int source) const { return source + (insertion_ && source >= ligneTampon_ ? 1 : 0); }
-
-    int ligneTampon_ = -1;
-
-private:
-    qint64 cleTampon_ = -1;
-    bool insertion_ = false;
-};
-
-// The held record itself, of the list's place type.
-template <typename T>
-class ModeleTampon : public ModeleEditable {
-public:
-    explicit ModeleTampon(QObject* parent) : ModeleEditable(parent) {}
-
-    bool setData(const QModelIndex& i, const QVariant& v, int role) override
-    {
-        if (!i.isValid() || role != Qt::EditRole)
-            return false;
-        if (ligneTampon_ < 0 && !(demandeEdition && demandeEdition(i.row())))
-            return false;
-        if (i.row() != ligneTampon_)
-            return false;
-        if (!Saisir(tampon_, i.column(), v))
-            return false;
-        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-        return true;
-    }
-
-    // The row as a place (the held record for the row being edited or inserted).
-    T LieuA(int ligne) const
-    {
-        if (ligne >= 0 && ligne == ligneTampon_)
-            return tampon_;
-        return LieuSource(Source(ligne));
-    }
-    const T& Tampon() const { return tampon_; }
-
-    void Editer(int ligne) override
-    {
-        tampon_ = LieuA(ligne);
-        Tenir(ligne, Cle(ligne), false);
-    }
-    void Inserer(int ligne, const T& l)
-    {
-        ligne = std::clamp(ligne, 0, NombreSource());
-        beginInsertRows({}, ligne, ligne);
-        tampon_ = l;
-        Tenir(ligne, -1, true);
-        endInsertRows();
-    }
-
-protected:
-    // A stored row as a place (an empty one out of range).
-    virtual T LieuSource(int source) const = 0;
-    // A typed value into the held record; false when refused.
-    virtual bool Saisir(T& l, int colonne, const QVariant& v) const = 0;
-
-private:
-    T tampon_;
-};
-
-// ---------------------------------------------------------------- own places
-
-// The places of one country in key order, read lazily through a query model.
-class ModeleLieux : public ModeleTampon<Lieu> {
-public:
-    enum Colonne { ColNom, ColLatitude, ColNord, ColLongitude, ColEst, ColNote, NombreColonnes };
-
-    explicit ModeleLieux(QObject* parent) : ModeleTampon<Lieu>(parent), source_(new QSqlQueryModel(this))
-    {
-        connect(source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex&, int a, int b) { beginInsertRows({}, Vue(a), Vue(b)); });
-        connect(source_, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-        connect(source_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-        connect(source_, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    }
-
-    // The places of a country. Throws ErreurBase.
-    void Charger(const TableLieux& t, const QString& idPays)
-    {
-        OublierTampon();
-        source_->setQuery(t.Liste(idPays));
-    }
-    void Vider()
-    {
-        OublierTampon();
-        source_->clear();
-    }
-
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : NombreColonnes; }
-    bool canFetchMore(const QModelIndex& p) const override { return !p.isValid() && source_->canFetchMore(); }
-    void fetchMore(const QModelIndex& p) override
-    {
-        if (!p.isValid())
-            source_->fetchMore();
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        static const char* const titres[] = {"Nom", "Latitude", "Nord", "Longitude", "Est", "Note"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < NombreColonnes)
-            return QString::fromLatin1(titres[section]);
-        return QAbstractTableModel::headerData(section, o, role);
-    }
-
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const Lieu l = LieuA(i.row());
-        switch (i.column()) {
-        case ColNom: return l.Nom;
-        case ColLatitude: return l.Latitude;
-        case ColNord: return Booleen(l.LatNord);
-        case ColLongitude: return l.Longitude;
-        case ColEst: return Booleen(l.LongEst);
-        case ColNote: return l.Note;
-        default: return {};
-        }
-    }
-
-protected:
-    int NombreSource() const override { return source_->rowCount(); }
-    qint64 CleSource(int s) const override { return source_->data(source_->index(s, TableLieux::ColCle)).toLongLong(); }
-    Lieu LieuSource(int s) const override
-    {
-        Lieu l;
-        if (s < 0 || s >= source_->rowCount())
-            return l;
-        const auto v = [this, s](int c) { return source_->data(source_->index(s, c)); };
-        l.Nom = LitTexte(v(TableLieux::ColNom));
-        l.Latitude = LitTexte(v(TableLieux::ColLatitude));
-        l.LatNord = LitLogique(v(TableLieux::ColLatNord));
-        l.Longitude = LitTexte(v(TableLieux::ColLongitude));
-        l.LongEst = LitLogique(v(TableLieux::ColLongEst));
-        l.Note = LitTexte(v(TableLieux::ColNote));
-        return l;
-    }
-    bool Saisir(Lieu& l, int colonne, const QVariant& v) const override
-    {
-        if (colonne != ColNote)
-            return SaisirChamp(colonne, v, l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst);
-        l.Note = v.toString().trimmed().left(LongueurNoteLieu);
-        return true;
-    }
-
-private:
-    QSqlQueryModel* source_;
-};
-
-// ---------------------------------------------------------------- atlas places
-
-// The atlas places of one country in the listing order (CODEPAYS, NOM), read by blocks
-// as the grid asks for them: a country of 30 000 places is never read whole. The key
-// of a place is its NUM.
-class ModeleLieuxGns : public ModeleTampon<LieuGns> {
-public:
-    explicit ModeleLieuxGns(QObject* parent) : ModeleTampon<LieuGns>(parent) {}
-    static constexpr int TailleBloc = 256;
-    static constexpr int BlocsGardes = 64;
-
-    // Throws ErreurBase.
-    void Ouvrir(const QSqlDatabase& db, const QString& code)
-    {
-        beginResetModel();
-        table_.reset();
-        blocs_.clear();
-        total_ = 0;
-        OublierTampon();
-        try {
-            TableLieuxGns t(db, code);
-            total_ = t.Nombre();
-            table_.emplace(std::move(t));
-        } catch (...) {
-            endResetModel();
-            throw;
-        }
-        endResetModel();
-    }
-    void Fermer()
-    {
-        beginResetModel();
-        table_.reset();
-        blocs_.clear();
-        total_ = 0;
-        OublierTampon();
-        endResetModel();
-    }
-    bool EstOuvert() const { return table_.has_value(); }
-
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 5; }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        static const char* const titres[] = {"NOM", "LATIT", "LATNORD", "LONGT", "LONGEST"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 5)
-            return QString::fromLatin1(titres[section]);
-        return QAbstractTableModel::headerData(section, o, role);
-    }
-
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const LieuGns l = LieuA(i.row());
-        // Shown as the person card shows coordinates (48°51' N 002°20' E); edited as
-        // stored (digits, "Vrai" / "Faux").
-        const bool affiche = role == Qt::DisplayRole;
-        switch (i.column()) {
-        case 0: return l.nom;
-        case 1: return affiche ? CoordonneeAffichee(l.latitude, 4) : l.latitude;
-        case 2: return affiche ? QString(l.latNord ? QStringLiteral("N") : QStringLiteral("S")) : Booleen(l.latNord);
-        case 3: return affiche ? CoordonneeAffichee(l.longitude, 5) : l.longitude;
-        case 4: return affiche ? QString(l.longEst ? QStringLiteral("E") : QStringLiteral("O")) : Booleen(l.longEst);
-        default: return {};
-        }
-    }
-
-    // Row of the first place whose name starts with the text (the atlas compares names
-    // ignoring case), through the order index; -1 when none does. Throws ErreurBase.
-    int PremiereLigneCommencantPar(const QString& debut) const
-    {
-        return EstOuvert() ? table_->RangPremierCommencantPar(debut) : -1;
-    }
-    // Rank of a place in the listing order. Throws ErreurBase.
-    int Rang(const QString& nom, qint64 num) const
-    {
-        return EstOuvert() ? table_->Rang(nom, num) : -1;
-    }
-
-protected:
-    int NombreSource() const override { return total_; }
-    qint64 CleSource(int s) const override { return LigneSource(s).num; }
-    LieuGns LieuSource(int s) const override { return LigneSource(s).lieu; }
-    bool Saisir(LieuGns& l, int colonne, const QVariant& v) const override
-    {
-        return SaisirChamp(colonne, v, l.nom, l.latitude, l.longitude, l.latNord, l.longEst);
-    }
-
-private:
-    using LigneGns = TableLieuxGns::Ligne;
-
-    LigneGns LigneSource(int ligne) const
-    {
-        if (ligne < 0 || ligne >= total_)
-            return {};
-        const std::vector<LigneGns>& b = Bloc(ligne / TailleBloc);
-        const auto k = static_cast<size_t>(ligne % TailleBloc);
-        return k < b.size() ? b[k] : LigneGns{};
-    }
-
-    const std::vector<LigneGns>& Bloc(int n) const
-    {
-        auto it = blocs_.constFind(n);
-        if (it != blocs_.constEnd())
-            return *it;
-        if (blocs_.size() >= BlocsGardes)
-            blocs_.clear();
-        std::vector<LigneGns> b;
-        try {
-            if (table_)
-                b = table_->Lignes(n * TailleBloc, TailleBloc);
-        } catch (const ErreurBase& e) {
-            Journal("DbGridGns", e.texte());
-        }
-        return *blocs_.insert(n, std::move(b));
-    }
-
-    std::optional<TableLieuxGns> table_;
-    int total_ = 0;
-    mutable QHash<int, std::vector<LigneGns>> blocs_;
-};
 
 // ---------------------------------------------------------------- window
 
@@ -631,7 +308,20 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     aller->addWidget(lblAller);
     aller->addWidget(edAllerA_, 1);
     v->addLayout(aller);
-    lieux_ = new ModeleLieux(this);
+    lieux_ = new CurseurGrille(std::make_unique<SourceLieux>(md_), QStringLiteral("TFmLieux"),
+                               ChampsSaisis(SourceLieux::Champs()), this);
+    lieux_->DefinirQuestionSuppression(QStringLiteral("Supprimer le lieu ?"));
+    // A new place is north and east and takes the search text as its name.
+    lieux_->DefinirNouveau([this](CurseurGrille& c) {
+        c.DefinirValeur(QStringLiteral("Nom"), texte_.toUpper().left(LongueurNomLieu));
+        c.DefinirValeur(QStringLiteral("LatNord"), true);
+        c.DefinirValeur(QStringLiteral("LongEst"), true);
+    });
+    lieux_->DefinirVerification([](const CurseurGrille& c) {
+        if (c.Texte(QStringLiteral("Nom")).trimmed().isEmpty())
+            return QStringLiteral("Le nom du lieu est obligatoire.");
+        return ErreurCoordonnees(c);
+    });
     grille_ = GrilleEditable("DbGridLieux", lieux_, pg);
     const QFontMetrics fm = grille_->fontMetrics();
     // Room for a whole 40-character name.
@@ -641,10 +331,10 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
         grille_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("Longitude")) + 16);
     v->addWidget(grille_, 1);
     auto* nav = new QHBoxLayout;
-    Navigateur(btnsLieux_, "Btn", pg, nav);
+    BarreNavigation(btnsLieux_, "Btn", pg, nav);
     v->addLayout(nav);
     recherche_ = new RechercheApprofondie(pg);
-    recherche_->DefinirListe(grille_, ModeleLieux::ColNom);
+    recherche_->DefinirListe(grille_, ColNom);
     recherche_->DefinirTexte(texte_);
     v->addWidget(recherche_);
     lblLieu_ = new QLabel(pg);
@@ -682,14 +372,30 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     cherche->addWidget(lblCherche);
     cherche->addWidget(edChercheGns_, 1);
     vg->addLayout(cherche);
-    lieuxGns_ = new ModeleLieuxGns(this);
+    auto sourceGns = std::make_unique<SourceLieuxGns>();
+    sourceGns_ = sourceGns.get();
+    lieuxGns_ = new CurseurGrille(std::move(sourceGns), QStringLiteral("TFmLieux"), ChampsGns(), this);
+    lieuxGns_->DefinirQuestionSuppression(QStringLiteral("Supprimer le lieu ?"));
+    lieuxGns_->DefinirMessageDoublon(MessageCleDupliquee(Curseur::TbLieu));
+    lieuxGns_->DefinirNouveau([this](CurseurGrille& c) {
+        c.DefinirValeur(QStringLiteral("NOM"), NomRechercheLieu(texte_).left(LongueurNomGnsMax));
+        c.DefinirValeur(QStringLiteral("LATNORD"), true);
+        c.DefinirValeur(QStringLiteral("LONGEST"), true);
+    });
+    // Atlas names take the atlas form ("Saint-Étienne" -> "ST ETIENNE") and follow the
+    // update's rule: letters, digits and blanks only.
+    lieuxGns_->DefinirVerification([](const CurseurGrille& c) {
+        if (NormaliseNomGns(NomRechercheLieu(c.Texte(QStringLiteral("NOM")))).etat != EtatNomGns::Accepte)
+            return QStringLiteral("Nom de lieu GNS refusé : de 1 à %1 lettres, chiffres ou blancs.").arg(LongueurNomGnsMax);
+        return ErreurCoordonnees(c);
+    });
     grilleGns_ = GrilleEditable("DbGridGns", lieuxGns_, pgGns);
     grilleGns_->setColumnWidth(0, largeurNom);
     for (int c : {1, 2, 3})
         grilleGns_->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("LATNORD")) + 24);
     vg->addWidget(grilleGns_, 1);
     auto* navGns = new QHBoxLayout;
-    Navigateur(btnsGns_, "BtnGns", pgGns, navGns);
+    BarreNavigation(btnsGns_, "BtnGns", pgGns, navGns);
     vg->addLayout(navGns);
     lblLieuGns_ = new QLabel(pgGns);
     lblLieuGns_->setObjectName(QStringLiteral("LblLieuGns"));
@@ -724,11 +430,8 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(edAllerA_, &QLineEdit::textEdited, this, &TFmLieux::AllerA);
     connect(edAllerA_, &QLineEdit::editingFinished, edAllerA_, &QLineEdit::clear);
     connect(edChercheGns_, &QLineEdit::textEdited, this, &TFmLieux::ChercherGns);
-    connect(grille_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { ChoisirLieu(i.row()); });
-    connect(grilleGns_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& i) { ChoisirLieuGns(i.row()); });
-    connect(lieux_, &QAbstractItemModel::dataChanged, this, [this] { ChoisirLieu(LieuCourant()); });
+    Lier(Propres());
+    Lier(Atlas());
     connect(grille_, &QTableView::doubleClicked, this, [this] {
         if (Parcours())
             BtnOkClick();
@@ -757,7 +460,6 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(btnsGns_[6], &QPushButton::clicked, this, &TFmLieux::BtnGnsModifierClick);
     connect(btnsGns_[7], &QPushButton::clicked, this, &TFmLieux::BtnGnsValiderClick);
     connect(btnsGns_[8], &QPushButton::clicked, this, &TFmLieux::BtnGnsAnnulerClick);
-    connect(lieuxGns_, &QAbstractItemModel::dataChanged, this, [this] { ChoisirLieuGns(LieuGnsCourant()); });
     // A grid positioned while its page was hidden scrolls to its current place when shown.
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         QTableView* g = page == 0 ? grille_ : grilleGns_;
@@ -768,13 +470,6 @@ TFmLieux::TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QStrin
     connect(aide, &QPushButton::clicked, this, [] { OuvrirAide(AideLieux); });
     connect(recherche_, &RechercheApprofondie::Commence, this, &TFmLieux::ActualiserBoutons);
     connect(recherche_, &RechercheApprofondie::Termine, this, &TFmLieux::ActualiserBoutons);
-    lieux_->demandeEdition = [this](int ligne) {
-        return DemanderEdition(Propres(), ligne, &TFmLieux::BtnModifierClick);
-    };
-    lieuxGns_->demandeEdition = [this](int ligne) {
-        return !codeGns_.isEmpty() && DemanderEdition(Atlas(), ligne, &TFmLieux::BtnGnsModifierClick);
-    };
-
     // Navigation waits for the opening step, which runs once the window is drawn.
     timerOuverture_ = new QTimer(this);
     timerOuverture_->setSingleShot(true);
@@ -879,25 +574,40 @@ int TFmLieux::NombreLieuxGns() const
 int TFmLieux::LieuCourant() const
 {
     Preparer();
-    return grille_->currentIndex().row();
+    return lieux_->Ligne();
 }
 
 int TFmLieux::LieuGnsCourant() const
 {
     Preparer();
-    return grilleGns_->currentIndex().row();
+    return lieuxGns_->Ligne();
 }
 
 QString TFmLieux::NomLieu(int ligne) const
 {
     Preparer();
-    return lieux_->LieuA(ligne).Nom;
+    return lieux_->ValeurLigne(ligne, QStringLiteral("Nom")).toString();
 }
 
 QString TFmLieux::NomLieuGns(int ligne) const
 {
     Preparer();
-    return lieuxGns_->LieuA(ligne).nom;
+    return lieuxGns_->ValeurLigne(ligne, QStringLiteral("NOM")).toString();
+}
+
+TFmLieux::Etat TFmLieux::EtatLieux() const
+{
+    return lieux_->EtatCourant();
+}
+
+TFmLieux::Etat TFmLieux::EtatLieuxGns() const
+{
+    return lieuxGns_->EtatCourant();
+}
+
+bool TFmLieux::Parcours() const
+{
+    return !lieux_->EnEdition() && !lieuxGns_->EnEdition();
 }
 
 bool TFmLieux::OkActif() const
@@ -998,120 +708,111 @@ void TFmLieux::Atteindre(const QString& lettre)
 
 // ---------------------------------------------------------------- both lists
 
-TFmLieux::Liste TFmLieux::Propres()
+TFmLieux::Liste TFmLieux::Propres() const
 {
-    return {lieux_, grille_, etat_, &TFmLieux::ChoisirLieu, &TFmLieux::ChoisirLieu};
+    return {lieux_, grille_, lblLieu_, false};
 }
 
-TFmLieux::Liste TFmLieux::Atlas()
+TFmLieux::Liste TFmLieux::Atlas() const
 {
-    return {lieuxGns_, grilleGns_, etatGns_, &TFmLieux::AllerLigneGns, &TFmLieux::ChoisirLieuGns};
+    return {lieuxGns_, grilleGns_, lblLieuGns_, true};
 }
 
-void TFmLieux::Deplacer(const Liste& l, Deplacement d)
+TFmLieux::Resultat TFmLieux::LieuChoisi(const Liste& l) const
+{
+    const CurseurGrille& c = *l.curseur;
+    const auto valeur = [&c](int colonne) { return c.Valeur(c.Champs()[colonne].champ); };
+    return {PaysCourant(),
+            valeur(ColNom).toString(),
+            valeur(ColLatitude).toString(),
+            valeur(ColLongitude).toString(),
+            valeur(ColNord).toBool(),
+            valeur(ColEst).toBool()};
+}
+
+void TFmLieux::Choisir(const Liste& l, int ligne)
+{
+    ligne = std::min(ligne, l.curseur->rowCount() - 1);
+    if (ligne < 0 || !l.curseur->AllerA(ligne) || ligne == l.curseur->Ligne())
+        Suivre(l, l.curseur->Ligne());
+}
+
+void TFmLieux::Montrer(const Liste& l)
+{
+    if (l.curseur->Ligne() < 0) {
+        l.etiquette->clear();
+    } else {
+        const Resultat r = LieuChoisi(l);
+        l.etiquette->setText(Nomlatlong(r.nom, r.latitude, r.longitude, r.nord, r.est));
+    }
+    ActualiserBoutons();
+}
+
+void TFmLieux::Lier(const Liste& l)
+{
+    connect(l.curseur, &CurseurGrille::LigneChangee, this, [this, l](int ligne) { Suivre(l, ligne); });
+    connect(l.curseur, &CurseurGrille::ValeursChangees, this, [this, l] { Montrer(l); });
+    connect(l.curseur, &CurseurGrille::EtatChange, this, [this, l] { EtatListeModifie(l); });
+    // A row chosen in the grid moves the cursor; refused (a post failed), the grid goes back.
+    connect(l.grille->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, l](const QModelIndex& i) {
+        if (i.isValid() && i.row() != l.curseur->Ligne() && !l.curseur->AllerA(i.row()))
+            Suivre(l, l.curseur->Ligne());
+    });
+}
+
+void TFmLieux::Suivre(const Liste& l, int ligne)
+{
+    QSignalBlocker b(l.grille->selectionModel());
+    const QModelIndex i = l.curseur->index(ligne, std::max(l.grille->currentIndex().column(), 0));
+    if (l.grille->currentIndex() != i || ligne < 0)
+        l.grille->setCurrentIndex(i);
+    if (ligne >= 0) {
+        l.grille->selectRow(ligne);
+        // A row out of sight comes into view (an atlas hit at the top, under the search
+        // field); a row the user clicked stays where it is.
+        if (!l.grille->viewport()->rect().contains(l.grille->visualRect(i)))
+            l.grille->scrollTo(i, l.atlas ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+    } else {
+        l.grille->clearSelection();
+    }
+    b.unblock();
+    Montrer(l);
+}
+
+void TFmLieux::Commande(const Liste& l, bool (CurseurGrille::*action)())
 {
     Preparer();
-    if (!Parcours())
+    if (!Parcours() || (l.atlas && codeGns_.isEmpty()))
         return;
-    const int courant = l.grille->currentIndex().row();
-    int ligne = 0;
-    switch (d) {
-    case Deplacement::Premier: break;
-    case Deplacement::Precedent: ligne = courant - 1; break;
-    case Deplacement::Suivant:
-        ligne = courant + 1;
-        LireJusqua(l.modele, ligne);
-        break;
-    case Deplacement::Dernier:
-        while (l.modele->canFetchMore({}))
-            l.modele->fetchMore({});
-        ligne = l.modele->rowCount() - 1;
-        break;
-    }
-    if (ligne >= 0 && ligne < l.modele->rowCount())
-        (this->*l.aller)(ligne);
-}
-
-bool TFmLieux::DemanderEdition(const Liste& l, int ligne, void (TFmLieux::*modifier)())
-{
-    if (!Parcours() || ligne < 0)
-        return false;
-    (this->*l.choisir)(ligne);
-    // The user's editor is already open on the cell: no second one.
-    ouvrirEditeur_ = false;
-    (this->*modifier)();
     ouvrirEditeur_ = true;
-    return l.etat == Etat::Edition;
-}
-
-void TFmLieux::Modifier(const Liste& l)
-{
-    const int ligne = l.grille->currentIndex().row();
-    if (!Parcours() || ligne < 0)
-        return;
-    recherche_->Stopper();
-    l.modele->Editer(ligne);
-    l.etat = Etat::Edition;
-    EtatListeModifie(l);
-}
-
-void TFmLieux::Commencer(const Liste& l, int ligne)
-{
-    l.etat = Etat::Insertion;
-    (this->*l.aller)(ligne);
-    EtatListeModifie(l);
+    (l.curseur->*action)();
+    ouvrirEditeur_ = false;
 }
 
 bool TFmLieux::Saisir(const Liste& l, int colonne, const QString& valeur)
 {
-    const int ligne = l.etat == Etat::Parcours ? l.grille->currentIndex().row() : l.modele->LigneTampon();
-    if (ligne < 0)
+    const int ligne = l.curseur->Ligne();
+    if (ligne < 0 || (l.atlas && codeGns_.isEmpty()))
         return false;
-    return l.modele->setData(l.modele->index(ligne, colonne), valeur, Qt::EditRole);
-}
-
-void TFmLieux::Annuler(const Liste& l)
-{
-    if (l.etat == Etat::Parcours)
-        return;
-    const int ligne = l.modele->LigneTampon();
-    const bool insertion = l.etat == Etat::Insertion;
-    l.modele->Abandonner();
-    l.etat = Etat::Parcours;
-    (this->*l.aller)(insertion ? std::min(ligne, l.modele->rowCount() - 1) : ligne);
-    EtatListeModifie(l);
-}
-
-int TFmLieux::LigneASupprimer(const Liste& l)
-{
-    const int ligne = l.grille->currentIndex().row();
-    if (!Parcours() || ligne < 0)
-        return -1;
-    if (MessageJournal(QStringLiteral("Supprimer le lieu ?"), TypeMessage::Confirmation, BoutonsMessage::OuiNon)
-        != ReponseMessage::Oui)
-        return -1;
-    return ligne;
-}
-
-void TFmLieux::Revenir(const Liste& l, int ligne)
-{
-    LireJusqua(l.modele, ligne);
-    const int n = l.modele->rowCount();
-    (this->*l.aller)(n > 0 ? std::clamp(ligne, 0, n - 1) : -1);
+    return l.curseur->setData(l.curseur->index(ligne, colonne), valeur, Qt::EditRole);
 }
 
 void TFmLieux::EtatListeModifie(const Liste& l)
 {
-    if (l.etat == Etat::Parcours) {
+    // One list is edited at a time.
+    (l.atlas ? lieux_ : lieuxGns_)->DefinirAutorise(!l.curseur->EnEdition());
+    if (!l.curseur->EnEdition()) {
         l.grille->setEditTriggers(DeclencheursParcours);
     } else {
-        const int ligne = l.modele->LigneTampon();
-        const int colonne =
-            l.etat == Etat::Insertion ? ModeleLieux::ColLatitude : std::max(l.grille->currentIndex().column(), 0);
+        recherche_->Stopper();
+        const int ligne = l.curseur->Ligne();
+        const int colonne = l.curseur->EtatCourant() == Etat::Insertion ? int(ColLatitude)
+                                                                         : std::max(l.grille->currentIndex().column(), 0);
+        // Typing into a cell starts the edit with the user's editor already open: no second one.
         if (isVisible() && ouvrirEditeur_ && ligne >= 0) {
-            l.grille->setCurrentIndex(l.modele->index(ligne, colonne));
+            l.grille->setCurrentIndex(l.curseur->index(ligne, colonne));
             l.grille->setFocus();
-            l.grille->edit(l.modele->index(ligne, colonne));
+            l.grille->edit(l.curseur->index(ligne, colonne));
         }
         // Set after the first editor is open, so that moving to it does not open a second.
         l.grille->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -1130,16 +831,7 @@ void TFmLieux::Accepter(const Resultat& r)
 
 void TFmLieux::ChargerLieux()
 {
-    const QString pays = PaysCourant();
-    try {
-        if (pays.isEmpty())
-            lieux_->Vider();
-        else
-            lieux_->Charger(TableLieux(md_), pays);
-    } catch (const ErreurBase& e) {
-        Journal("ChargerLieux", e.texte());
-        lieux_->Vider();
-    }
+    lieux_->DefinirLien(QStringLiteral("IdPays"), PaysCourant());
 }
 
 void TFmLieux::AllerA(const QString& texte)
@@ -1161,7 +853,7 @@ void TFmLieux::AllerA(const QString& texte)
         } catch (const ErreurBase& e) {
             Journal("EdAllerAChange", e.texte());
         }
-        LireJusqua(lieux_, ligne);
+        lieux_->LireJusqua(ligne);
         if (ligne >= lieux_->rowCount() || !NomLieu(ligne).startsWith(cherche))
             ligne = 0;
     }
@@ -1170,69 +862,37 @@ void TFmLieux::AllerA(const QString& texte)
 
 void TFmLieux::ChoisirLieu(int ligne)
 {
-    if (ligne >= lieux_->rowCount())
-        ligne = lieux_->rowCount() - 1;
-    if (grille_->currentIndex().row() != ligne || ligne < 0) {
-        QSignalBlocker b(grille_->selectionModel());
-        const QModelIndex i = lieux_->index(ligne, std::max(grille_->currentIndex().column(), 0));
-        grille_->setCurrentIndex(i);
-        if (ligne >= 0) {
-            grille_->selectRow(ligne);
-            grille_->scrollTo(i);
-        } else {
-            grille_->clearSelection();
-        }
-    }
-    if (ligne < 0) {
-        lblLieu_->clear();
-    } else {
-        const Lieu l = lieux_->LieuA(ligne);
-        lblLieu_->setText(Nomlatlong(l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst));
-    }
-    ActualiserBoutons();
+    Choisir(Propres(), ligne);
 }
 
 void TFmLieux::BtnPremierClick()
 {
-    Deplacer(Propres(), Deplacement::Premier);
+    Commande(Propres(), &CurseurGrille::Premier);
 }
 
 void TFmLieux::BtnPrecedentClick()
 {
-    Deplacer(Propres(), Deplacement::Precedent);
+    Commande(Propres(), &CurseurGrille::Precedent);
 }
 
 void TFmLieux::BtnSuivantClick()
 {
-    Deplacer(Propres(), Deplacement::Suivant);
+    Commande(Propres(), &CurseurGrille::Suivant);
 }
 
 void TFmLieux::BtnDernierClick()
 {
-    Deplacer(Propres(), Deplacement::Dernier);
+    Commande(Propres(), &CurseurGrille::Dernier);
 }
 
 void TFmLieux::BtnInsererClick()
 {
-    Preparer();
-    if (!Parcours() || PaysCourant().isEmpty())
-        return;
-    recherche_->Stopper();
-    // A new place is north and east and takes the search text as its name.
-    Lieu l = md_.NouveauLieu();
-    l.Nom = texte_.toUpper().left(LongueurNomLieu);
-    l.LatNord = true;
-    l.LongEst = true;
-    l.IdPays = PaysCourant();
-    const int ligne = std::max(LieuCourant(), 0);
-    lieux_->Inserer(ligne, l);
-    Commencer(Propres(), ligne);
+    Commande(Propres(), &CurseurGrille::Inserer);
 }
 
 void TFmLieux::BtnModifierClick()
 {
-    Preparer();
-    Modifier(Propres());
+    Commande(Propres(), &CurseurGrille::Modifier);
 }
 
 bool TFmLieux::SaisirLieu(int colonne, const QString& valeur)
@@ -1244,64 +904,21 @@ bool TFmLieux::SaisirLieu(int colonne, const QString& valeur)
 bool TFmLieux::BtnValiderClick()
 {
     Preparer();
-    if (etat_ == Etat::Parcours)
+    if (!lieux_->EnEdition())
         return false;
     FermerEditeur(grille_);
-    Lieu l = lieux_->Tampon();
-    l.Nom = l.Nom.trimmed();
-    l.IdPays = PaysCourant();
-    QString erreur = l.Nom.isEmpty() ? QStringLiteral("Le nom du lieu est obligatoire.") : ErreurLatitude(l.Latitude);
-    if (erreur.isEmpty())
-        erreur = ErreurLongitude(l.Longitude);
-    if (!erreur.isEmpty()) {
-        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    }
-    TableLieux table(md_);
-    try {
-        // Upper case, duplicate key message.
-        const bool ok = etat_ == Etat::Insertion ? table.Ajoute(l) : table.Modifie(lieux_->CleTampon(), l);
-        if (!ok)
-            return false;
-    } catch (const ErreurBase& e) {
-        Journal("DbGridLieuxPost", e.texte());
-        return false;
-    }
-    etat_ = Etat::Parcours;
-    ChargerLieux();
-    // Back on the posted place: its rank in the key order.
-    int ligne = 0;
-    try {
-        ligne = table.Rang(l);
-    } catch (const ErreurBase& e) {
-        Journal("DbGridLieuxPost", e.texte());
-    }
-    Revenir(Propres(), ligne);
-    EtatListeModifie(Propres());
-    return true;
+    return lieux_->Valider();
 }
 
 void TFmLieux::BtnAnnulerClick()
 {
     Preparer();
-    Annuler(Propres());
+    lieux_->Annuler();
 }
 
 void TFmLieux::BtnSupprimerClick()
 {
-    Preparer();
-    const int ligne = LigneASupprimer(Propres());
-    if (ligne < 0)
-        return;
-    recherche_->Stopper();
-    try {
-        TableLieux(md_).Supprime(lieux_->Cle(ligne));
-    } catch (const ErreurBase& e) {
-        Journal("DbGridLieuxDelete", e.texte());
-        return;
-    }
-    ChargerLieux();
-    Revenir(Propres(), ligne);
+    Commande(Propres(), &CurseurGrille::Supprimer);
 }
 
 bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QString& longitude, bool nord, bool est)
@@ -1310,11 +927,11 @@ bool TFmLieux::AjouterLieu(const QString& nom, const QString& latitude, const QS
     if (!Parcours())
         return false;
     BtnInsererClick();
-    if (etat_ != Etat::Insertion)
+    if (EtatLieux() != Etat::Insertion)
         return false;
-    const bool saisi = (nom.trimmed().isEmpty() || SaisirLieu(ModeleLieux::ColNom, nom))
-                       && SaisirLieu(ModeleLieux::ColLatitude, latitude) && SaisirLieu(ModeleLieux::ColLongitude, longitude)
-                       && SaisirLieu(ModeleLieux::ColNord, Booleen(nord)) && SaisirLieu(ModeleLieux::ColEst, Booleen(est));
+    const bool saisi = (nom.trimmed().isEmpty() || SaisirLieu(ColNom, nom)) && SaisirLieu(ColLatitude, latitude)
+                       && SaisirLieu(ColLongitude, longitude) && SaisirLieu(ColNord, Booleen(nord))
+                       && SaisirLieu(ColEst, Booleen(est));
     if (saisi && BtnValiderClick())
         return true;
     BtnAnnulerClick();
@@ -1328,7 +945,7 @@ void TFmLieux::OuvrirGns()
     // Only this country's atlas list: a country without a code, or whose table is
     // missing, shows an empty list.
     codeGns_.clear();
-    lieuxGns_->Fermer();
+    lieuxGns_->DefinirLien(QStringLiteral("CODEPAYS"), QString());
     {
         QSignalBlocker b(cbPaysGns_);
         cbPaysGns_->setCurrentIndex(-1);
@@ -1343,19 +960,13 @@ void TFmLieux::OuvrirGns()
             QSignalBlocker b(cbPaysGns_);
             cbPaysGns_->setCurrentIndex(cbPaysGns_->findData(code));
         }
-        bool ouvert = false;
-        if (gns_->OuvreTableLieux(code)) {
-            try {
-                lieuxGns_->Ouvrir(gns_->Base(), code);
-                ouvert = true;
-            } catch (const ErreurBase& e) {
-                Journal("OuvrirGns", e.texte());
-            }
-        }
+        sourceGns_->DefinirBase(gns_->Base());
+        const bool ouvert = gns_->OuvreTableLieux(code) && lieuxGns_->DefinirLien(QStringLiteral("CODEPAYS"), code);
         if (ouvert) {
             codeGns_ = code;
             lblGns_->setText(QStringLiteral("Code GNS : ") + code);
         } else {
+            lieuxGns_->DefinirLien(QStringLiteral("CODEPAYS"), QString());
             lblGns_->setText(QStringLiteral("Les lieux GNS de ce pays ne sont pas installés."));
         }
     }
@@ -1379,7 +990,7 @@ void TFmLieux::ChercherGns(const QString& texte)
         // Typed text takes the form of the atlas names ("Saint-Étienne" -> "ST ETIENNE").
         const QString debut = NomRechercheLieu(texte);
         if (!debut.isEmpty())
-            ligne = lieuxGns_->PremiereLigneCommencantPar(debut);
+            ligne = sourceGns_->PremiereLigneCommencantPar(debut);
     } catch (const ErreurBase& e) {
         Journal("ChercherGns", e.texte());
     }
@@ -1388,56 +999,32 @@ void TFmLieux::ChercherGns(const QString& texte)
 
 void TFmLieux::AllerLigneGns(int ligne)
 {
-    QSignalBlocker b(grilleGns_->selectionModel());
-    const QModelIndex i = lieuxGns_->index(ligne, 0);
-    grilleGns_->setCurrentIndex(i);
-    if (ligne >= 0) {
-        grilleGns_->selectRow(ligne);
-        grilleGns_->scrollTo(i, QAbstractItemView::PositionAtTop);
-    } else {
-        grilleGns_->clearSelection();
-    }
-    b.unblock();
     ChoisirLieuGns(ligne);
 }
 
 void TFmLieux::ChoisirLieuGns(int ligne)
 {
-    if (ligne >= lieuxGns_->rowCount())
-        ligne = lieuxGns_->rowCount() - 1;
-    if (grilleGns_->currentIndex().row() != ligne) {
-        QSignalBlocker b(grilleGns_->selectionModel());
-        grilleGns_->setCurrentIndex(lieuxGns_->index(ligne, 0));
-        if (ligne >= 0)
-            grilleGns_->selectRow(ligne);
-    }
-    if (ligne < 0) {
-        lblLieuGns_->clear();
-    } else {
-        const LieuGns g = lieuxGns_->LieuA(ligne);
-        lblLieuGns_->setText(Nomlatlong(g.nom, g.latitude, g.longitude, g.latNord, g.longEst));
-    }
-    ActualiserBoutons();
+    Choisir(Atlas(), ligne);
 }
 
 void TFmLieux::BtnGnsPremierClick()
 {
-    Deplacer(Atlas(), Deplacement::Premier);
+    Commande(Atlas(), &CurseurGrille::Premier);
 }
 
 void TFmLieux::BtnGnsPrecedentClick()
 {
-    Deplacer(Atlas(), Deplacement::Precedent);
+    Commande(Atlas(), &CurseurGrille::Precedent);
 }
 
 void TFmLieux::BtnGnsSuivantClick()
 {
-    Deplacer(Atlas(), Deplacement::Suivant);
+    Commande(Atlas(), &CurseurGrille::Suivant);
 }
 
 void TFmLieux::BtnGnsDernierClick()
 {
-    Deplacer(Atlas(), Deplacement::Dernier);
+    Commande(Atlas(), &CurseurGrille::Dernier);
 }
 
 // ---------------------------------------------------------------- state and result
@@ -1458,15 +1045,14 @@ void TFmLieux::ActualiserBoutons()
     edAllerA_->setEnabled(libre);
     recherche_->setEnabled(navigation);
 
-    const bool lieu = grille_->currentIndex().row() >= 0;
-    ActiverNavigateur(btnsLieux_, libre, lieux_->rowCount() > 0, pays >= 0, lieu, etat_ != Etat::Parcours);
+    const bool lieu = lieux_->Ligne() >= 0;
+    ActiverNavigateur(btnsLieux_, libre, lieux_->rowCount() > 0, pays >= 0, lieu, lieux_->EnEdition());
     btnOk_->setEnabled(libre && lieu);
 
     const bool gnsOuvert = ouvert_ && !codeGns_.isEmpty();
-    const bool lieuGns = grilleGns_->currentIndex().row() >= 0;
+    const bool lieuGns = lieuxGns_->Ligne() >= 0;
     edChercheGns_->setEnabled(libre && gnsOuvert);
-    ActiverNavigateur(btnsGns_, libre && gnsOuvert, lieuxGns_->rowCount() > 0, true, lieuGns,
-                      etatGns_ != Etat::Parcours);
+    ActiverNavigateur(btnsGns_, libre && gnsOuvert, lieuxGns_->rowCount() > 0, true, lieuGns, lieuxGns_->EnEdition());
     btnOkGns_->setEnabled(libre && gnsOuvert && lieuGns);
 }
 
@@ -1474,25 +1060,12 @@ void TFmLieux::ActualiserBoutons()
 
 void TFmLieux::BtnGnsInsererClick()
 {
-    Preparer();
-    if (!Parcours() || codeGns_.isEmpty())
-        return;
-    recherche_->Stopper();
-    LieuGns l;
-    l.nom = NomRechercheLieu(texte_).left(LongueurNomGnsMax);
-    l.latNord = true;
-    l.longEst = true;
-    l.codePays = codeGns_;
-    const int ligne = std::max(LieuGnsCourant(), 0);
-    lieuxGns_->Inserer(ligne, l);
-    Commencer(Atlas(), ligne);
+    Commande(Atlas(), &CurseurGrille::Inserer);
 }
 
 void TFmLieux::BtnGnsModifierClick()
 {
-    Preparer();
-    if (!codeGns_.isEmpty())
-        Modifier(Atlas());
+    Commande(Atlas(), &CurseurGrille::Modifier);
 }
 
 bool TFmLieux::SaisirLieuGns(int colonne, const QString& valeur)
@@ -1504,99 +1077,33 @@ bool TFmLieux::SaisirLieuGns(int colonne, const QString& valeur)
 bool TFmLieux::BtnGnsValiderClick()
 {
     Preparer();
-    if (etatGns_ == Etat::Parcours || codeGns_.isEmpty())
+    if (!lieuxGns_->EnEdition() || codeGns_.isEmpty())
         return false;
     FermerEditeur(grilleGns_);
-    LieuGns l = lieuxGns_->Tampon();
-    // Atlas names take the atlas form ("Saint-Étienne" -> "ST ETIENNE") and follow the
-    // update's rule: letters, digits and blanks only.
-    const NomGns nom = NormaliseNomGns(NomRechercheLieu(l.nom));
-    QString erreur;
-    if (nom.etat != EtatNomGns::Accepte)
-        erreur = QStringLiteral("Nom de lieu GNS refusé : de 1 à %1 lettres, chiffres ou blancs.").arg(LongueurNomGnsMax);
-    else if ((erreur = ErreurLatitude(l.latitude)).isEmpty())
-        erreur = ErreurLongitude(l.longitude);
-    if (!erreur.isEmpty()) {
-        MessageJournal(erreur, TypeMessage::Avertissement, BoutonsMessage::Ok);
-        return false;
-    }
-    l.nom = nom.nom;
-    qint64 num = lieuxGns_->CleTampon();
-    try {
-        TableLieuxGns table(gns_->Base(), codeGns_);
-        if (etatGns_ == Etat::Insertion)
-            num = table.Ajoute(l);
-        else
-            table.Modifie(num, l);
-    } catch (const ErreurBase& e) {
-        if (e.nature() == NatureErreurBase::ViolationCle)
-            MessageJournal(MessageCleDupliquee(Curseur::TbLieu), TypeMessage::Avertissement, BoutonsMessage::Ok);
-        else
-            Journal("DbGridGnsPost", e.texte());
-        return false;
-    }
-    etatGns_ = Etat::Parcours;
-    int ligne = 0;
-    try {
-        lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
-        ligne = lieuxGns_->Rang(l.nom, num);
-    } catch (const ErreurBase& e) {
-        Journal("DbGridGnsPost", e.texte());
-    }
-    Revenir(Atlas(), ligne);
-    EtatListeModifie(Atlas());
-    return true;
+    return lieuxGns_->Valider();
 }
 
 void TFmLieux::BtnGnsAnnulerClick()
 {
     Preparer();
-    Annuler(Atlas());
+    lieuxGns_->Annuler();
 }
 
 void TFmLieux::BtnGnsSupprimerClick()
 {
-    Preparer();
-    if (codeGns_.isEmpty())
-        return;
-    const int ligne = LigneASupprimer(Atlas());
-    if (ligne < 0)
-        return;
-    try {
-        TableLieuxGns(gns_->Base(), codeGns_).Supprime(lieuxGns_->Cle(ligne));
-        lieuxGns_->Ouvrir(gns_->Base(), codeGns_);
-    } catch (const ErreurBase& e) {
-        Journal("DbGridGnsDelete", e.texte());
-        return;
-    }
-    Revenir(Atlas(), ligne);
+    Commande(Atlas(), &CurseurGrille::Supprimer);
 }
 
 void TFmLieux::BtnOkClick()
 {
-    const int r = LieuCourant();
-    if (r < 0 || !Parcours())
-        return;
-    const Lieu l = lieux_->LieuA(r);
-    Accepter({PaysCourant(), l.Nom, l.Latitude, l.Longitude, l.LatNord, l.LongEst});
+    if (LieuCourant() >= 0 && Parcours())
+        Accepter(LieuChoisi(Propres()));
 }
 
 void TFmLieux::BtnOkGnsClick()
 {
-    const int r = LieuGnsCourant();
-    if (r < 0 || codeGns_.isEmpty() || !Parcours())
-        return;
-    const LieuGns g = lieuxGns_->LieuA(r);
-    Accepter({PaysCourant(), g.nom, g.latitude, g.longitude, g.latNord, g.longEst});
-}
-
-bool TFmLieux::PeutFermer()
-{
-    if (Parcours())
-        return true;
-    QApplication::beep();
-    MessageJournal(QString::fromUtf8(MsgTerminerEdition), TypeMessage::Avertissement, BoutonsMessage::Ok);
-    return false;
+    if (LieuGnsCourant() >= 0 && !codeGns_.isEmpty() && Parcours())
+        Accepter(LieuChoisi(Atlas()));
 }
 
 void TFmLieux::Enregistrer()
@@ -1614,7 +1121,7 @@ void TFmLieux::Enregistrer()
 
 void TFmLieux::reject()
 {
-    if (!PeutFermer())
+    if (!PeutFermerListes({lieux_, lieuxGns_}))
         return;
     Enregistrer();
     QDialog::reject();
@@ -1622,7 +1129,7 @@ void TFmLieux::reject()
 
 void TFmLieux::closeEvent(QCloseEvent* e)
 {
-    if (!PeutFermer()) {
+    if (!PeutFermerListes({lieux_, lieuxGns_})) {
         e->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 // text and the person's country; on OK the caller reads the chosen place.
 #pragma once
 
+#include "data/curseur.h"
 #include "data/records.h"
 
 #include <QDialog>
@@ -21,17 +22,17 @@ class QTimer;
 
 namespace kelvarinth {
 
-class ModeleEditable;
-class ModeleLieux;
-class ModeleLieuxGns;
 class RechercheApprofondie;
+class SourceLieuxGns;
 class TMdAstro;
 class TMdGns;
 
 class TFmLieux : public QDialog {
     Q_OBJECT
 public:
-    enum class Etat { Parcours, Edition, Insertion };
+    using Etat = CurseurGrille::Etat;
+    // Columns of both place grids.
+    enum Colonne { ColNom, ColLatitude, ColNord, ColLongitude, ColEst, ColNote };
 
     // idPays: the person's birth or current country (empty or unknown: none selected).
     TFmLieux(TMdAstro& md, TMdGns* gns, const QString& texte, const QString& idPays, QWidget* parent = nullptr);
@@ -47,8 +48,8 @@ public:
 
     // True once the opening step has run (timer, or the first call that needs it).
     bool Ouvert() const { return ouvert_; }
-    Etat EtatLieux() const { return etat_; }
-    Etat EtatLieuxGns() const { return etatGns_; }
+    Etat EtatLieux() const;
+    Etat EtatLieuxGns() const;
     QString PaysCourant() const;
     int NombreLieux() const;
     int NombreLieuxGns() const;
@@ -68,7 +69,8 @@ public:
     QLineEdit* EdAllerA() const { return edAllerA_; }
     QTableView* GrilleLieux() const;
     QTableView* GrilleGns() const { return grilleGns_; }
-    ModeleLieux* Lieux() const { return lieux_; }
+    CurseurGrille* Lieux() const { return lieux_; }
+    CurseurGrille* LieuxGns() const { return lieuxGns_; }
     RechercheApprofondie* Recherche() const;
     QTabWidget* Pages() const { return pages_; }
 
@@ -135,24 +137,24 @@ private:
     };
     // One of the two edited lists, for the steps both edit alike.
     struct Liste {
-        ModeleEditable* modele;
+        CurseurGrille* curseur;
         QTableView* grille;
-        Etat& etat;
-        void (TFmLieux::*aller)(int ligne);    // moves the grid there and shows the place
-        void (TFmLieux::*choisir)(int ligne);  // shows the place of the grid's row
+        QLabel* etiquette;  // the current place as text
+        bool atlas;
     };
-    enum class Deplacement { Premier, Precedent, Suivant, Dernier };
-    Liste Propres();
-    Liste Atlas();
-    void Deplacer(const Liste& l, Deplacement d);
-    bool DemanderEdition(const Liste& l, int ligne, void (TFmLieux::*modifier)());
-    void Modifier(const Liste& l);
-    void Commencer(const Liste& l, int ligne);
+    Liste Propres() const;
+    Liste Atlas() const;
+    // Binds a grid to its cursor: the grid follows the current row and moves it.
+    void Lier(const Liste& l);
+    void Suivre(const Liste& l, int ligne);
+    // Runs a cursor action started from a button: the editor opens on the cell.
+    void Commande(const Liste& l, bool (CurseurGrille::*action)());
     bool Saisir(const Liste& l, int colonne, const QString& valeur);
-    void Annuler(const Liste& l);
-    int LigneASupprimer(const Liste& l);
-    void Revenir(const Liste& l, int ligne);
     void EtatListeModifie(const Liste& l);
+    // Moves the list to a row (clamped) and shows it.
+    void Choisir(const Liste& l, int ligne);
+    void Montrer(const Liste& l);
+    Resultat LieuChoisi(const Liste& l) const;
     void Accepter(const Resultat& r);
     // Runs the opening step now when the timer has not yet done it.
     void Preparer() const;
@@ -161,8 +163,7 @@ private:
     void OuvrirGns();
     void ActualiserBoutons();
     // Neither list is being edited.
-    bool Parcours() const { return etat_ == Etat::Parcours && etatGns_ == Etat::Parcours; }
-    bool PeutFermer();
+    bool Parcours() const;
     void Enregistrer();
     void AllerLigneGns(int ligne);
 
@@ -174,16 +175,15 @@ private:
     Resultat resultat_;
     bool ouvert_ = false;
     bool enregistre_ = false;
-    bool ouvrirEditeur_ = true;  // entering edit mode opens an editor on the cell
-    Etat etat_ = Etat::Parcours;     // own places
-    Etat etatGns_ = Etat::Parcours;  // atlas places
+    bool ouvrirEditeur_ = false;  // entering edit mode from a button opens an editor on the cell
     QTimer* timerOuverture_;
     QComboBox* cbPays_;
     QComboBox* cbAtteindre_;
     QComboBox* cbPaysGns_;
     QPushButton* btnsPays_[4];
-    ModeleLieux* lieux_;
-    ModeleLieuxGns* lieuxGns_;
+    CurseurGrille* lieux_;
+    CurseurGrille* lieuxGns_;
+    SourceLieuxGns* sourceGns_;  // owned by lieuxGns_
     QTableView* grille_;
     QTableView* grilleGns_;
     QLineEdit* edAllerA_;

@@ -95,26 +95,11 @@ QString VerifiePeriode(const CurseurGrille& c)
     return {};
 }
 
-QList<ChampGrille> ChampsPeriodesZone(bool titresFuseaux)
-{
-    return {
-        {QStringLiteral("IdZoneEte"), QStringLiteral("IdZoneEte"), GenreChamp::Majuscules, 2, true, true},
-        {QStringLiteral("DateDebut"), titresFuseaux ? QStringLiteral("Date de début") : QStringLiteral("Début"),
-         GenreChamp::Horodatage, 0, true},
-        {QStringLiteral("DateFin"), titresFuseaux ? QStringLiteral("Date de fin") : QStringLiteral("Fin"),
-         GenreChamp::Horodatage, 0, true},
-        {QStringLiteral("Correctif"), titresFuseaux ? QStringLiteral("Correction") : QStringLiteral("Correctif"),
-         GenreChamp::Nombre, 0, false, false, false, true},
-        {QStringLiteral("Note"), QStringLiteral("Note"), GenreChamp::Texte, 80},
-    };
-}
-
 } // namespace
 
 CurseurGrille* CurseurPeriodesZone(TMdAstro& md, const QString& classe, bool titresFuseaux, QObject* parent)
 {
-    auto* c = new CurseurGrille(md, classe, QStringLiteral("ZoneEte"), ChampsPeriodesZone(titresFuseaux),
-                                QStringLiteral("IdZoneEte, DateDebut, DateFin"), parent);
+    auto* c = new CurseurGrille(md, classe, DefinitionPeriodesZone(titresFuseaux), parent);
     c->DefinirCurseurModule(Curseur::TbZoneEte2);
     c->DefinirVerification(VerifiePeriode);
     return c;
@@ -126,31 +111,11 @@ TFmPays::TFmPays(TMdAstro& md, TMdGns* gns, QWidget* parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("Pays"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    pays_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("Pays"),
-                              {
-                                  {QStringLiteral("IdPays"), QStringLiteral("Clé pays-zone"), GenreChamp::Majuscules, 4, true},
-                                  {QStringLiteral("Nom"), QStringLiteral("Pays ou zone géographique"), GenreChamp::Texte, 30},
-                                  {QStringLiteral("Anglais"), QStringLiteral("English"), GenreChamp::Texte, 30},
-                                  {QStringLiteral("DebutPays"), QStringLiteral("Début régime horaire du pays"), GenreChamp::Horodatage},
-                                  {QStringLiteral("IdZone"), QStringLiteral("Fuseau"), GenreChamp::Majuscules, 2},
-                                  {QStringLiteral("DebutZone"), QStringLiteral("Début régime horaire du fuseau"), GenreChamp::Horodatage},
-                                  {QStringLiteral("Note"), QStringLiteral("Commentaire"), GenreChamp::Texte, 80},
-                                  {QStringLiteral("IdGNS"), QStringLiteral("Code GNS"), GenreChamp::Majuscules, 2},
-                              },
-                              QStringLiteral("Nom, IdPays"), this);
+    pays_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), DefinitionPays(), this);
     pays_->DefinirMessageDoublon(QStringLiteral("Ce pays est déjà présent dans le fichier!"));
     pays_->DefinirVerification(VerifieCodes);
 
-    regimes_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), QStringLiteral("PaysEte"),
-                                 {
-                                     {QStringLiteral("IdPays"), QStringLiteral("IdPays"), GenreChamp::Majuscules, 4, true, true},
-                                     {QStringLiteral("DateDebut"), QStringLiteral("Début"), GenreChamp::Horodatage, 0, true},
-                                     {QStringLiteral("DateFin"), QStringLiteral("Fin"), GenreChamp::Horodatage, 0, true},
-                                     {QStringLiteral("Correctif"), QStringLiteral("Correctif"), GenreChamp::Nombre, 0, true,
-                                      false, false, true},
-                                     {QStringLiteral("Note"), QStringLiteral("Note"), GenreChamp::Texte, 80},
-                                 },
-                                 QStringLiteral("IdPays, DateDebut, DateFin, Correctif"), this);
+    regimes_ = new CurseurGrille(md_, QStringLiteral("TFmPays"), DefinitionRegimesPays(), this);
     regimes_->DefinirMessageDoublon(QStringLiteral("Ce régime horaire est déjà présent dans le fichier!"));
     regimes_->DefinirVerification(VerifiePeriode);
     regimes_->DefinirNouveau([](CurseurGrille& c) { c.DefinirValeur(QStringLiteral("Correctif"), 0.0); });

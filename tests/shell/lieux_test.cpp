@@ -648,6 +648,44 @@ private slots:
         QVERIFY(d.OkActif());
     }
 
+    // Choosing another row of the grid while a place is edited posts it first, as the
+    // module's cursors do; a post that fails keeps the place held and the grid on it.
+    void changerDeLigneEnEdition_data()
+    {
+        QTest::addColumn<QStringList>("saisies");  // "column=value" typed into LYON
+        QTest::addColumn<bool>("poste");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("modification postée") << QStringList{"5=rhone"} << true << QString();
+        QTest::newRow("lieu répété : le lieu reste tenu")
+            << QStringList{"0=saintes", "3=00038", "4=Faux"} << false << QStringLiteral("Ce lieu est déjà présent");
+    }
+    void changerDeLigneEnEdition()
+    {
+        QFETCH(QStringList, saisies);
+        QFETCH(bool, poste);
+        QFETCH(QString, message);
+        TFmLieux d(*md_, gns_.get(), QStringLiteral("lyon"), QStringLiteral("FRAN"));
+        const int lyon = d.LieuCourant();
+        QCOMPARE(d.NomLieu(lyon), QStringLiteral("LYON"));
+        for (const QString& s : saisies)
+            QVERIFY(d.SaisirLieu(s.section(QLatin1Char('='), 0, 0).toInt(), s.section(QLatin1Char('='), 1)));
+        QCOMPARE(d.EtatLieux(), TFmLieux::Etat::Edition);
+        const int avant = NombreLieuxBase();
+        QTableView* g = d.GrilleLieux();
+        g->setCurrentIndex(g->model()->index(lyon + 2, 0));
+        QCOMPARE(d.EtatLieux(), poste ? TFmLieux::Etat::Parcours : TFmLieux::Etat::Edition);
+        // The held name stays as typed until it is posted.
+        QCOMPARE(d.NomLieu(d.LieuCourant()), poste ? QStringLiteral("PARIS") : QStringLiteral("saintes"));
+        QCOMPARE(g->currentIndex().row(), poste ? lyon + 2 : lyon);
+        QCOMPARE(Valeur(Db(), QStringLiteral("SELECT Note FROM Lieu WHERE Nom = 'LYON'")).toString(),
+                 poste ? QStringLiteral("rhone") : QString());
+        QCOMPARE(NombreLieuxBase(), avant);
+        QCOMPARE(env_->messagerie.Contient(TypeMessage::Avertissement, message), !message.isEmpty());
+        d.BtnAnnulerClick();
+        QCOMPARE(d.EtatLieux(), TFmLieux::Etat::Parcours);
+        QCOMPARE(d.NomLieu(lyon), QStringLiteral("LYON"));
+    }
+
     // The window remembers whether it was maximised.
     void fenetreMaximisee()
     {
