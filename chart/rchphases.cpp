@@ -71,7 +71,7 @@ BilanRecherche CherchePhasesNatales(const RecherchePhases& r, const SortieCycle&
     if (n == 0)
         return bilan;
 
-    auto instant = [&](long k) { return debut + static_cast<double>(k) * pas; };
+    auto instant = [&](long k) { return FinDuPas(debut, fin, pas, k); };
     double avant = ecart(instant(-1));
     for (long k = 0; k < n; ++k) {
         const double x = instant(k);
@@ -83,12 +83,18 @@ BilanRecherche CherchePhasesNatales(const RecherchePhases& r, const SortieCycle&
         ++bilan.pas;
         // The separation passes the aimed one forwards (not the far side, half a turn off).
         if (avant < 0.0 && apres >= 0.0 && apres - avant < kDemiPi) {
+            // The first step starts one step early; a passage before the start is not
+            // in the range asked for.
             double t0 = instant(k - 1), t1 = x;
             while (t1 - t0 > PrecisionCycle) {
                 const double m = 0.5 * (t0 + t1);
                 if (m <= t0 || m >= t1)
                     break;
                 (ecart(m) >= 0.0 ? t1 : t0) = m;
+            }
+            if (t1 < debut) {
+                avant = apres;
+                continue;
             }
             DebutCycle c;
             c.T = t1;

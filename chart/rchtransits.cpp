@@ -185,8 +185,8 @@ BilanRecherche ChercheTransits(const NatalRecherche& natal, const RechercheTrans
     trouves.reserve(64);
 
     for (long k = 0; k < n; ++k) {
-        const double x = debut + static_cast<double>(k) * pas;
-        const double x0 = debut + static_cast<double>(k - 1) * pas;
+        const double x = FinDuPas(debut, fin, pas, k);
+        const double x0 = FinDuPas(debut, fin, pas, k - 1);
         const double tReelX = r.Progressions ? TReelDeProgresse(x, natal.SiecleNatal) : x;
         if (continuer && !continuer(TVersDateHeure(tReelX))) {
             bilan.interrompue = true;
@@ -221,6 +221,10 @@ BilanRecherche ChercheTransits(const NatalRecherche& natal, const RechercheTrans
                 pt.Cible = it->cible;
                 pt.Longitude = it->lon;
                 pt.T = m.Affine(astre, it->lon, x0, x, direct);
+                // The first step starts one step early: passages before the start are not
+                // in the range asked for.
+                if (pt.T < debut)
+                    continue;
                 pt.TFinPas = x;
                 if (!r.Progressions && (astre == plLun || astre == plFor)) {
                     // The hour of the passage, as the table shows it.

@@ -2,6 +2,7 @@
 
 #include "calc/timeangles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvarinth {
@@ -23,8 +24,13 @@ long NombrePas(double debut, double fin, double pas)
 {
     if (!(fin >= debut))
         return 0;
-    // A hair of tolerance so that an end falling on a step by construction is kept.
-    return static_cast<long>(std::floor((fin - debut) / pas + 1e-9)) + 1;
+    // A hair of tolerance so that an end falling on a step by construction adds none.
+    return static_cast<long>(std::ceil((fin - debut) / pas - 1e-9)) + 1;
+}
+
+double FinDuPas(double debut, double fin, double pas, long k)
+{
+    return std::min(debut + static_cast<double>(k) * pas, fin);
 }
 
 } // namespace kelvarinth

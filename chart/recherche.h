@@ -42,8 +42,11 @@ double EcartSigne(double a, double b);
 // Julian centuries of one day.
 inline constexpr double SiecleParJour = 1.0 / 36525.0;
 
-// Number of steps of `pas` from `debut` that stay at or before `fin` (all in T), counted
-// once so that every step is debut + k * pas: no drift from repeated addition.
+// Steps of `pas` from `debut` to `fin` (all in T), counted once so that step k ends at
+// debut + k * pas: no drift from repeated addition. The last step ends at `fin` itself
+// (it is shorter when the range is not a whole number of steps); an empty range has none.
 long NombrePas(double debut, double fin, double pas);
+// End of step k (k = -1 is the start of step 0: one step before `debut`).
+double FinDuPas(double debut, double fin, double pas, long k);
 
 } // namespace kelvarinth

@@ -298,7 +298,10 @@ inline std::string NombreJson(double x)
 
 inline std::string DeuxChiffres(int n)
 {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    // Formatted, not concatenated: GCC 12 warns falsely on the concatenation once inlined.
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
 }
 
 // "AAAA-MM-JJTHH:MM:SS" of a date-time.
