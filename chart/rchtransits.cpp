@@ -21,8 +21,10 @@ struct Visee {
     CibleTransit cible;
 };
 
-// Passage instants are refined to about 3 milliseconds.
+// Passage instants are refined to about 3 milliseconds, or until the body stands within
+// this angle of the target.
 constexpr double PrecisionPassage = 1e-12;
+constexpr double PrecisionAngle = 1e-10;
 
 double PointVise(const NatalRecherche& n, const CibleTransit& c)
 {
@@ -97,20 +99,37 @@ struct Moteur {
     }
 
     // The instant in (t0, t1] at which the body reaches `cible`, moving forwards or
-    // backwards, by bisection on the side of the target it stands.
-    double Affine(TAstre astre, double cible, double t0, double t1, bool direct) const
+    // backwards, given its longitudes p at t0 and c at t1. Regula falsi with the Illinois
+    // step keeps the target bracketed and converges in a handful of positions.
+    double Affine(TAstre astre, double cible, double t0, double t1, double p, double c, bool direct) const
     {
-        auto passe = [&](double t) {
-            const double e = EcartSigne(Longitude(astre, t), cible);
-            return direct ? e >= 0.0 : e < 0.0;
-        };
-        while (t1 - t0 > PrecisionPassage) {
-            const double m = 0.5 * (t0 + t1);
-            if (m <= t0 || m >= t1)
-                break;
-            (passe(m) ? t1 : t0) = m;
+        const double sens = direct ? 1.0 : -1.0;
+        double a = t0, b = t1;
+        double fa = sens * EcartSigne(p, cible), fb = sens * EcartSigne(c, cible);
+        int cote = 0;
+        for (int i = 0; i < 100 && b - a > PrecisionPassage; ++i) {
+            double m = fb - fa > 0.0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
+            if (!(m > a && m < b))
+                m = 0.5 * (a + b);
+            const double e = EcartSigne(Longitude(astre, m), cible);
+            const double fm = sens * e;
+            if (std::fabs(e) <= PrecisionAngle)
+                return m;
+            if (direct ? e >= 0.0 : e < 0.0) {
+                b = m;
+                fb = fm;
+                if (cote == 1)
+                    fa *= 0.5;
+                cote = 1;
+            } else {
+                a = m;
+                fa = fm;
+                if (cote == -1)
+                    fb *= 0.5;
+                cote = -1;
+            }
         }
-        return t1;
+        return b;
     }
 
     bool Retrograde(TAstre astre, double t) const
@@ -220,7 +239,7 @@ BilanRecherche ChercheTransits(const NatalRecherche& natal, const RechercheTrans
                 pt.Aspect = it->aspect;
                 pt.Cible = it->cible;
                 pt.Longitude = it->lon;
-                pt.T = m.Affine(astre, it->lon, x0, x, direct);
+                pt.T = m.Affine(astre, it->lon, x0, x, p, c, direct);
                 // The first step starts one step early: passages before the start are not
                 // in the range asked for.
                 if (pt.T < debut)
