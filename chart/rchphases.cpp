@@ -83,8 +83,6 @@ BilanRecherche CherchePhasesNatales(const RecherchePhases& r, const SortieCycle&
         ++bilan.pas;
         // The separation passes the aimed one forwards (not the far side, half a turn off).
         if (avant < 0.0 && apres >= 0.0 && apres - avant < kDemiPi) {
-            // The first step starts one step early; a passage before the start is not
-            // in the range asked for.
             double t0 = instant(k - 1), t1 = x;
             while (t1 - t0 > PrecisionCycle) {
                 const double m = 0.5 * (t0 + t1);
@@ -92,6 +90,8 @@ BilanRecherche CherchePhasesNatales(const RecherchePhases& r, const SortieCycle&
                     break;
                 (ecart(m) >= 0.0 ? t1 : t0) = m;
             }
+            // The first step starts one step early; a passage before the start is not
+            // in the range asked for.
             if (t1 < debut) {
                 avant = apres;
                 continue;

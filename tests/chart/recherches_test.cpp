@@ -365,6 +365,51 @@ TEST(ArretTransits, LeDrapeauArreteAvantLePas)
         EXPECT_NEAR(DateHeureVersJJ(dates[k]) - DateHeureVersJJ(r.Debut), static_cast<double>(k), 1e-6) << k;
 }
 
+struct CasPrecision {
+    TAstre astre;
+    bool progressions;
+    double division;   // the step's part that the table shows: an hour for the Moon and Fortune
+};
+
+class PrecisionAffichee : public testing::TestWithParam<CasPrecision> {};
+
+// The end shown with each row closes the step (or the hour) that holds the passage.
+TEST_P(PrecisionAffichee, FinDuPasOuDeLHeure)
+{
+    const CasPrecision c = GetParam();
+    const NatalRecherche n = NatalDuTheme(Natal(DH(1990, 5, 17, 14, 30), 48.8667, 2.3333));
+    RechercheTransits r;
+    r.Progressions = c.progressions;
+    r.Debut = DH(2026, 1, 1);
+    r.Fin = c.progressions ? DH(2076, 1, 1) : DH(2026, 7, 1);
+    r.Selection.Mobiles[c.astre] = true;
+    r.Selection.Aspects = Tous12;
+    r.Selection.Natals = Planetes;
+    std::vector<PassageTransit> passages;
+    Lance(n, r, nullptr, &passages);
+    ASSERT_FALSE(passages.empty());
+    const double pas = (c.progressions ? PasProgressions : PasTransits) / c.division;
+    const double debut = c.progressions ? n.SiecleNatal + (DateHeureVersT(r.Debut) - n.SiecleNatal) * 100.0 * UnJour
+                                        : DateHeureVersT(r.Debut);
+    const double fin = c.progressions ? n.SiecleNatal + (DateHeureVersT(r.Fin) - n.SiecleNatal) * 100.0 * UnJour
+                                      : DateHeureVersT(r.Fin);
+    for (const PassageTransit& p : passages) {
+        EXPECT_GE(p.TFinPas, p.T);
+        EXPECT_LT(p.TFinPas - p.T, pas);
+        // Whole steps from the start, but for the last one, which ends with the range.
+        const double k = (p.TFinPas - debut) / pas;
+        if (std::fabs(p.TFinPas - fin) > 1e-12) {
+            EXPECT_NEAR(k, std::round(k), 1e-6);
+        }
+        EXPECT_EQ(p.TReel, c.progressions ? TReelDeProgresse(p.T, n.SiecleNatal) : p.T);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recherches, PrecisionAffichee,
+                         testing::Values(CasPrecision{plLun, false, 24.0}, CasPrecision{plFor, false, 24.0},
+                                         CasPrecision{plMar, false, 1.0}, CasPrecision{plLun, true, 1.0},
+                                         CasPrecision{plSol, true, 1.0}));
+
 TEST(SelectionTransits, FortuneEtCuspidesDemandentLesMaisons)
 {
     Theme th;
