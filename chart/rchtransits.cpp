@@ -228,7 +228,7 @@ BilanRecherche ChercheTransits(const NatalRecherche& natal, const RechercheTrans
             if (longueur == 0.0)
                 continue;
             auto it = std::lower_bound(visees.begin(), visees.end(), bas,
-                                       [](const Visee& v, double x) { return v.lon < x; });
+                                       [](const Visee& v, double lon) { return v.lon < lon; });
             for (std::size_t vu = 0; vu < visees.size(); ++vu, ++it) {
                 if (it == visees.end())
                     it = visees.begin();
