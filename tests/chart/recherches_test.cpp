@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,8 @@ struct CasTransits {
     double pasReference;         // centuries of the scan (of progressed time for progressions)
 };
 
+void PrintTo(const CasTransits& c, std::ostream* os) { *os << c.nom; }
+
 class TransitsContreReference : public testing::TestWithParam<CasTransits> {};
 
 TEST_P(TransitsContreReference, TrouveChaquePassage)
@@ -261,6 +264,8 @@ struct CasIngres {
     TAspect aspect;
     std::vector<double> longitudes;   // degrees the Sun is found at, in time order from 21 March
 };
+
+void PrintTo(const CasIngres& c, std::ostream* os) { *os << "aspect " << c.aspect; }
 
 class IngresBelier : public testing::TestWithParam<CasIngres> {};
 
@@ -370,6 +375,11 @@ struct CasPrecision {
     bool progressions;
     double division;   // the step's part that the table shows: an hour for the Moon and Fortune
 };
+
+void PrintTo(const CasPrecision& c, std::ostream* os)
+{
+    *os << "astre " << c.astre << (c.progressions ? " en progressions" : " en transits");
+}
 
 class PrecisionAffichee : public testing::TestWithParam<CasPrecision> {};
 
@@ -502,6 +512,8 @@ struct CasRevSol {
     double latResidence, lonResidence;
     int systeme;
 };
+
+void PrintTo(const CasRevSol& c, std::ostream* os) { *os << c.nom; }
 
 class RevSolToutes : public testing::TestWithParam<CasRevSol> {};
 
@@ -642,6 +654,8 @@ struct CasPhases {
     double soleil, lune;   // natal, degrees
     double decalage;       // Moon - Sun aimed at, degrees (computed by hand)
 };
+
+void PrintTo(const CasPhases& c, std::ostream* os) { *os << c.nom; }
 
 class PhasesContreReference : public testing::TestWithParam<CasPhases> {};
 
