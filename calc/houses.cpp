@@ -100,20 +100,35 @@ void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, doub
         msAsc[k] = CentrerVite(msBel[k] - msBel[msMaison1]);
 }
 
+bool DansMaison(const ParMaison<double>& msBel, int maison, double lambda)
+{
+    const double debut = msBel[maison];
+    const double fin = msBel[maison == 11 ? 0 : maison + 1];
+    // The house runs forwards from its cusp to the next one; it crosses 0 Belier exactly
+    // when the next cusp is the smaller. Plain comparisons: no rounding at the cusps.
+    return debut <= fin ? (debut <= lambda && lambda < fin) : (lambda >= debut || lambda < fin);
+}
+
+int MaisonDe(const ParMaison<double>& msBel, double lambda)
+{
+    if (!(lambda >= 0.0 && lambda < kDeuxPi))
+        return -1;
+    int trouvee = -1;
+    for (int i = 0; i < 12; ++i)
+        if (DansMaison(msBel, i, lambda)) {
+            if (trouvee >= 0)
+                return -1;
+            trouvee = i;
+        }
+    return trouvee;
+}
+
 int NumMai(const ParMaison<double>& msBel, double lambda)
 {
     if (lambda >= 0.0 && lambda < kDeuxPi) {
-        for (int i = 0; i < 12; ++i) {
-            const int n = i == 11 ? 0 : i + 1;
-            // The house runs forwards from its cusp to the next one; it crosses 0 Belier exactly
-            // when the next cusp is the smaller. Plain comparisons: no rounding at the cusps.
-            const double debut = msBel[i];
-            const double fin = msBel[n];
-            const bool dedans = debut <= fin ? (debut <= lambda && lambda < fin)
-                                             : (lambda >= debut || lambda < fin);
-            if (dedans)
+        for (int i = 0; i < 12; ++i)
+            if (DansMaison(msBel, i, lambda))
                 return i;
-        }
     }
     throw std::domain_error("N° Maison > msMaison12 dans TFmCal.NumMai");
 }

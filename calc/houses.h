@@ -23,4 +23,11 @@ void CalMsBel(int code, ParMaison<double>& msBel, ParMaison<double>& msAsc, doub
 // not a longitude in [0, 2pi) or no house holds it.
 int NumMai(const ParMaison<double>& msBel, double lambda);
 
+// Whether house `maison` (0..11) holds lambda by the rule above; a house whose two cusps
+// coincide holds nothing.
+bool DansMaison(const ParMaison<double>& msBel, int maison, double lambda);
+// The one house holding lambda, or -1 when none or more than one does (cusps out of
+// order, as the quadrant systems give near the polar circles) or lambda is not a longitude.
+int MaisonDe(const ParMaison<double>& msBel, double lambda);
+
 } // namespace kelvarinth

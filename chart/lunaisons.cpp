@@ -130,4 +130,34 @@ LunaisonsNatales CalLunaisonsNatales(double siecleNatal)
     return l;
 }
 
+BilanRecherche ChercheLunaisons(double debut, double fin, const SortiePhase& sortie,
+                                const ContinuerRecherche& continuer)
+{
+    const double tDebut = DateHeureVersT(debut);
+    const double tFin = DateHeureVersT(fin);
+    VerifieInstant(tDebut);
+    VerifieInstant(tFin);
+    BilanRecherche bilan;
+    if (!(tFin >= tDebut))
+        return bilan;
+    MomentPhase nl = NouvelleLune(tDebut, true);
+    while (nl.T <= tFin) {
+        if (continuer && !continuer(TVersDateHeure(nl.T))) {
+            bilan.interrompue = true;
+            break;
+        }
+        ++bilan.pas;
+        const auto phases = PhasesLunaison(nl.T);
+        for (int k = 0; k < 8; ++k)
+            if (phases[k].T >= tDebut && phases[k].T <= tFin) {
+                sortie(PhaseDePeriode{k, phases[k]});
+                ++bilan.lignes;
+            }
+        // The next new moon: searched forwards from well past this one, as the natal
+        // lunations do.
+        nl = NouvelleLune(nl.T + 0.0007, false);
+    }
+    return bilan;
+}
+
 } // namespace kelvarinth

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/enums.h"
+#include "chart/recherche.h"
 
 #include <array>
 
@@ -50,5 +51,17 @@ struct LunaisonsNatales {
     std::array<std::array<MomentLunaison, 8>, NbLunaisons> phases;
 };
 LunaisonsNatales CalLunaisonsNatales(double siecleNatal);
+
+// A phase moment of a period: its phase k (Moon - Sun = k * 45 degrees, 0 the new moon).
+struct PhaseDePeriode {
+    int Phase = 0;
+    MomentPhase Moment;
+};
+using SortiePhase = std::function<void(const PhaseDePeriode&)>;
+
+// Every phase moment between two date-times, in time order, lunation after lunation from
+// the new moon before the start; `continuer` is asked before each lunation.
+BilanRecherche ChercheLunaisons(double debut, double fin, const SortiePhase& sortie,
+                                const ContinuerRecherche& continuer = {});
 
 } // namespace kelvarinth

@@ -20,15 +20,6 @@ constexpr double ToleranceSoleil = 5e-6;
 double LongitudeSoleil(double t) { return CalSoleil(t, true).lambda; }
 double LongitudeLune(double t) { return CalLuneLongitude(t); }
 
-// a - b reduced to (-pi, pi].
-double EcartSigne(double a, double b)
-{
-    double x = Centrer(a - b);
-    if (x > kPi)
-        x -= kDeuxPi;
-    return x;
-}
-
 // Direction towards the target along the shorter arc: backwards when ahead of it.
 double SensVers(double lambda, double cible)
 {
