@@ -1,0 +1,42 @@
+// The settings dialogs of the "Options" menu, opened by the main window's commands.
+#include "shell/cadre/fenetresenregistrees.h"
+
+#include "shell/cadre/principale.h"
+#include "shell/reglages/couleursignes.h"
+#include "shell/reglages/orbes.h"
+#include "shell/reglages/ordreonglets.h"
+#include "shell/reglages/pointsvisibles.h"
+#include "shell/reglages/precisionpassage.h"
+#include "shell/reglages/reglagesdivers.h"
+#include "widgets/fenetreenfant.h"
+
+namespace kelvarinth {
+
+namespace {
+// Type code of the active chart window, -1 when none.
+int TypeActif(const TFmPrincipale& p)
+{
+    const FenetreEnfant* e = InterfaceEnfant(static_cast<const QWidget*>(p.EnfantActif()));
+    return e ? e->TypeTheme() : -1;
+}
+} // namespace
+
+void EnregistrerFenetresReglages(TFmPrincipale& principale)
+{
+    RegistreFenetres& r = principale.Registre();
+    r.Enregistrer(QStringLiteral("MniOrbesAspects"),
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmOrbes(TypeActif(p), &p); });
+    r.Enregistrer(QStringLiteral("MniDetOrdreOnglets"),
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmOrdreOnglets({}, &p); });
+    r.Enregistrer(QStringLiteral("MniReglagesDivers"), [](TFmPrincipale& p) -> QWidget* {
+        return new TFmReglagesDivers(p.ModulesAttaches().astro, &p);
+    });
+    r.Enregistrer(QStringLiteral("MniPrecisionPassage"),
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmRef_PrecisionPassage(&p); });
+    r.Enregistrer(QStringLiteral("MniCouleursSignes"),
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmCouleurAstreSgn(&p); });
+    r.Enregistrer(QStringLiteral("MniAstresAspectsVisibles"),
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmPointsVisibles(TypeActif(p), &p); });
+}
+
+} // namespace kelvarinth
