@@ -131,6 +131,9 @@ private slots:
     void precisionPassage_data();
     void precisionPassage();
 
+    void magasinIllisible_data();
+    void magasinIllisible();
+
 private:
     std::unique_ptr<BacASableBases> sb_;
 };
@@ -1013,6 +1016,67 @@ void ReglagesTest::precisionPassage()
     QCOMPARE((rapide ? d.LbRapide() : d.LbLent())->text(), legende);
     // The other one is left alone.
     QVERIFY(!TFmReg().ValeurExiste("", rapide ? "PassTolLent" : "PassTolRapide"));
+}
+
+// ---- A store that cannot be read -----------------------------------------------------
+
+void ReglagesTest::magasinIllisible_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addRow("binaire") << QByteArray("\x00\xff\xfe\x01garbage\x00\x10\x80", 15);
+    QTest::addRow("valeurs de mauvais type")
+        << QByteArray("[General]\nPassTolRapide=vite\nPassTolLent=@ByteArray(\\x1)\nExpExcelFormat=@Variant(\\0)\n"
+                      "ThmAvecDecan=peut-etre\n[Aspect]\nOrbe\\Natal\\apCarre=abc\nOrbe\\apTraPro=@Rect(1 2 3 4)\n"
+                      "Orbe\\OrbeSpe=oui\nOrbe\\Natal\\osTrigo\\avSoleil_avLune=x\nVisible\\Natal\\apCarre=z\n"
+                      "[PointVisible]\nAstre\\Natal\\plSat=???\n[Inspec]\nOnglets\\TsTheme=9\nOnglets\\TsNotes=-1\n"
+                      "[Font]\nColor\\Ecran\\sgLio\\LbSol=pas une couleur\n[Couleur]\nEcran\\FondThmColor=vert\n");
+}
+
+void ReglagesTest::magasinIllisible()
+{
+    QFETCH(QByteArray, contenu);
+    sb_->Ecrire(contenu);
+    {
+        TFmOrbes d;
+        QCOMPARE(d.UdOrbe(apCarre)->value(), 6);
+        QCOMPARE(d.UdTransit()->value(), 1);
+        QVERIFY(!d.CbOrbeSpe()->isChecked());
+        d.OngletsAspects()->setCurrentIndex(apTrigone);
+        QCOMPARE(d.Grille()->item(1, 1)->text(), QStringLiteral("8"));
+        QVERIFY(!d.Grille()->item(1, 1)->font().bold());
+    }
+    {
+        TFmPointsVisibles d;
+        QCOMPARE(d.Liste(L::lsTheme)->item(plSat)->checkState(), Qt::Checked);
+        QCOMPARE(d.Liste(L::lsTypes)->item(apCarre)->checkState(), Qt::Checked);
+        QCOMPARE(d.Liste(L::lsPoints)->item(ptZen)->checkState(), Qt::Checked);
+    }
+    {
+        TFmOrdreOnglets d;
+        QCOMPARE(d.OrdreAffiche(), OrdreIntegre());
+    }
+    {
+        TFmReglagesDivers d(nullptr);
+        QVERIFY(d.Choix(QStringLiteral("RgDecans"), 0)->isChecked());
+        QVERIFY(d.Choix(QStringLiteral("RgFormat"), 1)->isChecked());
+        QVERIFY(d.Choix(QStringLiteral("RgImp2"), 1)->isChecked());
+    }
+    {
+        TFmCouleurAstreSgn d;
+        QCOMPARE(d.Couleur(sgLio, plSol), QColor(255, 255, 0));
+        QCOMPARE(d.Grille()->item(1, 1)->background().color(), QColor(Qt::black));
+    }
+    {
+        TFmRef_PrecisionPassage d;
+        QCOMPARE(d.TbRapide()->value(), 1);
+        QCOMPARE(d.TbLent()->value(), 10);
+    }
+    // A change made afterwards is stored and read back.
+    {
+        TFmRef_PrecisionPassage d;
+        d.TbLent()->setValue(20);
+    }
+    QCOMPARE(TFmReg().Lire(reg::PassTolLent), 20);
 }
 
 QTEST_MAIN(ReglagesTest)
