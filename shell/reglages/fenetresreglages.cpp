@@ -2,13 +2,21 @@
 #include "shell/cadre/fenetresenregistrees.h"
 
 #include "shell/cadre/principale.h"
+#include "data/dateformats.h"
+#include "data/mdastro.h"
+#include "display/fenetres/thmnatal.h"
 #include "shell/reglages/couleursignes.h"
+#include "shell/reglages/dimensionscouleurs.h"
 #include "shell/reglages/orbes.h"
 #include "shell/reglages/ordreonglets.h"
 #include "shell/reglages/pointsvisibles.h"
 #include "shell/reglages/precisionpassage.h"
 #include "shell/reglages/reglagesdivers.h"
 #include "widgets/fenetreenfant.h"
+
+#include <QDateTime>
+
+#include <optional>
 
 namespace kelvarinth {
 
@@ -33,6 +41,14 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale)
     });
     r.Enregistrer(QStringLiteral("MniPrecisionPassage"),
                   [](TFmPrincipale& p) -> QWidget* { return new TFmRef_PrecisionPassage(&p); });
+    // The preview shows the current person's chart at the present instant.
+    r.Enregistrer(QStringLiteral("MniDimensionsCouleurs"), [](TFmPrincipale& p) -> QWidget* {
+        TMdAstro* astro = p.ModulesAttaches().astro;
+        const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
+        if (!etre)
+            return nullptr;
+        return new TFmReglage(PersonneDepuisEtre(*etre), DateHeureDepuis(QDateTime::currentDateTimeUtc()), &p);
+    });
     r.Enregistrer(QStringLiteral("MniCouleursSignes"),
                   [](TFmPrincipale& p) -> QWidget* { return new TFmCouleurAstreSgn(&p); });
     r.Enregistrer(QStringLiteral("MniAstresAspectsVisibles"),

@@ -8,7 +8,11 @@
 #include "data/mdastro.h"
 #include "data/records.h"
 #include "settings/reglagesdessin.h"
+#include "calc/timeangles.h"
+#include "data/dateformats.h"
+#include "drawing/dessin.h"
 #include "shell/reglages/couleursignes.h"
+#include "shell/reglages/dimensionscouleurs.h"
 #include "shell/reglages/orbes.h"
 #include "shell/reglages/precisionpassage.h"
 #include "shell/reglages/reglagesdivers.h"
@@ -22,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
+#include <QImage>
+#include <QMenu>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,6 +136,20 @@ private slots:
 
     void precisionPassage_data();
     void precisionPassage();
+
+    void dimensionsBornes_data();
+    void dimensionsBornes();
+    void dimensionsPapier();
+    void hauteursEcranEtPapier_data();
+    void hauteursEcranEtPapier();
+    void traitEnCours_data();
+    void traitEnCours();
+    void traitDefautEtAnnuler();
+    void couleurGlyphe_data();
+    void couleurGlyphe();
+    void fondDuTheme();
+    void reglageDefaut_data();
+    void reglageDefaut();
 
     void magasinIllisible_data();
     void magasinIllisible();
@@ -1018,6 +1038,326 @@ void ReglagesTest::precisionPassage()
     QVERIFY(!TFmReg().ValeurExiste("", rapide ? "PassTolLent" : "PassTolRapide"));
 }
 
+// ---- Dimensions and colours ----------------------------------------------------------
+
+namespace {
+PersonneTheme Personne()
+{
+    PersonneTheme p;
+    p.Prenom = "Anne";
+    p.TpsUniversel = DateHeureDepuis(QDateTime(QDate(1990, 5, 17), QTime(14, 30), Qt::UTC));
+    p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+    p.Natal.Latitude = "4852";
+    p.Natal.Longitude = "00220";
+    p.Residence = p.Natal;
+    return p;
+}
+
+double Maintenant()
+{
+    return DateHeureDepuis(QDateTime(QDate(2026, 12, 13), QTime(18, 0), Qt::UTC));
+}
+
+// A painted preview is sane: its marks lie where int arithmetic did not wrap and have
+// a size; returns how many pixels differ from the background.
+int VerifierApercu(TFmReglage& d, const QColor& fond)
+{
+    const QImage image = d.Apercu(QSize(320, 320));
+    EtiquettesTheme et = d.EtiquettesApercu();
+    bool sain = true;
+    et.PourChacune([&sain](auto& e) {
+        if (!e.placee)
+            return;
+        const QRect b = e.boite;
+        if (b.width() < 0 || b.height() < 0 || std::abs(b.center().x()) > 1 << 24 || std::abs(b.center().y()) > 1 << 24)
+            sain = false;
+    });
+    if (!sain)
+        return -1;
+    int encre = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            encre += QColor(image.pixel(x, y)) != fond ? 1 : 0;
+    return encre;
+}
+} // namespace
+
+void ReglagesTest::dimensionsBornes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("stocke");  // -1: nothing stored
+    for (int i = 0; i < TFmReglage::NbDimensions; ++i) {
+        const QString nom = QString::fromLatin1(TFmReglage::NomsDimensions[std::size_t(i)]);
+        QTest::addRow("%s minimum", qPrintable(nom)) << i << "1" << 1;
+        QTest::addRow("%s maximum", qPrintable(nom)) << i << "30000" << 30000;
+    }
+    QTest::addRow("texte refusé") << 0 << "abc" << -1;
+    QTest::addRow("au-delà du maximum") << 1 << "40000" << 4000;
+    QTest::addRow("zéro refusé") << 2 << "0" << -1;
+}
+
+void ReglagesTest::dimensionsBornes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, texte);
+    QFETCH(int, stocke);
+    TFmReglage d(Personne(), Maintenant());
+    QCOMPARE(d.Pages()->currentIndex(), 0);
+    QCOMPARE(d.LbUnite()->text(), QStringLiteral("Pixels"));
+    // The default wheel draws.
+    QVERIFY(VerifierApercu(d, Qt::black) > 200);
+    const QString nom = QString::fromLatin1(TFmReglage::NomsDimensions[std::size_t(index)]);
+    Taper(d.UdDimension(index), texte);
+    if (stocke < 0)
+        QVERIFY(!TFmReg().ValeurExiste("Dimension/Ecran", nom));
+    else
+        QCOMPARE(TFmReg().LireEntier("Dimension/Ecran", nom, -1), stocke);
+    QVERIFY(!TFmReg().OuvrirCle("Dimension/Papier").Existe());
+    // The preview draws with the stored value and stays sane.
+    QVERIFY(VerifierApercu(d, Qt::black) >= 0);
+    const TDimTheme dm = BorneDimensions(LireDimensions(0));
+    for (int r : {ZodiaqueRayExt(dm), DecanRayIntTrait(dm), SigneRaySymbol(dm), MaisonRayExtTrait(dm), AspRayIntTrait(dm),
+                  AspConjRayExt(dm), AstreRayExtTrait(dm), FictifRayExtTrait(dm), PasConjonction(dm)})
+        QVERIFY(r >= 0);
+}
+
+void ReglagesTest::dimensionsPapier()
+{
+    TFmReglage d(Personne(), Maintenant());
+    d.Peripheriques()->setCurrentIndex(1);
+    QCOMPARE(d.LbUnite()->text(), QStringLiteral("Dixièmes de millimètre"));
+    QCOMPARE(d.UdDimension(0)->value(), 350);
+    QCOMPARE(d.UdDimension(0)->minimum(), 5);
+    Taper(d.UdDimension(0), QStringLiteral("5"));
+    QCOMPARE(TFmReg().LireEntier("Dimension/Papier", "DmZodRayInt", -1), 5);
+    // Below the paper minimum nothing is stored.
+    Taper(d.UdDimension(1), QStringLiteral("3"));
+    QVERIFY(!TFmReg().ValeurExiste("Dimension/Papier", "DmZodLarge"));
+    QVERIFY(!TFmReg().OuvrirCle("Dimension/Ecran").Existe());
+    // The preview shows paper colours on white.
+    QVERIFY(VerifierApercu(d, Qt::white) > 200);
+    QVERIFY(d.CbMonochrome()->isEnabled());
+    d.CbMonochrome()->click();
+    QVERIFY(TFmReg().Lire(reg::ImpMonochrome));
+    d.Peripheriques()->setCurrentIndex(0);
+    QVERIFY(!d.CbMonochrome()->isEnabled());
+    QCOMPARE(d.UdDimension(0)->value(), 75);
+    QCOMPARE(d.UdDimension(0)->minimum(), 1);
+}
+
+void ReglagesTest::hauteursEcranEtPapier_data()
+{
+    QTest::addColumn<int>("onglet");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("stocke");
+    QTest::addColumn<int>("hauteurApercu");  // natal bodies in the preview
+    QTest::addRow("écran") << 0 << "40" << -40 << 40;
+    QTest::addRow("écran, maximum") << 0 << "100" << -100 << 100;
+    QTest::addRow("écran, au-delà") << 0 << "150" << -15 << 15;
+    QTest::addRow("imprimante") << 1 << "120" << -120 << 29;
+    QTest::addRow("imprimante, maximum") << 1 << "300" << -300 << 29;
+}
+
+void ReglagesTest::hauteursEcranEtPapier()
+{
+    QFETCH(int, onglet);
+    QFETCH(QString, texte);
+    QFETCH(int, stocke);
+    QFETCH(int, hauteurApercu);
+    TFmReglage d(Personne(), Maintenant());
+    d.Peripheriques()->setCurrentIndex(onglet);
+    QCOMPARE(d.UdHauteur(reg::htPla)->value(), onglet == 0 ? 29 : 130);
+    QCOMPARE(d.UdHauteur(reg::htPla)->singleStep(), onglet == 0 ? 1 : 5);
+    QCOMPARE(d.GbTexteImp()->isVisibleTo(&d), onglet == 1);
+    Taper(d.UdHauteur(reg::htPla), texte);
+    QCOMPARE(TFmReg().LireEntier(onglet == 0 ? "Font/Height/Ecran" : "Font/Height/Papier", "FtPla", 0), stocke);
+    d.Apercu(QSize(300, 300));
+    QCOMPARE(d.EtiquettesApercu().Astres[plSol].hauteur, hauteurApercu);
+    if (onglet == 1) {
+        Taper(d.UdTextImp(), QStringLiteral("60"));
+        QCOMPARE(TFmReg().LireEntier("Font/TextImp/Theme", "Height", 0), -60);
+    }
+}
+
+void ReglagesTest::traitEnCours_data()
+{
+    QTest::addColumn<int>("trait");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("styleStocke");
+    QTest::addRow("carré, tiret-point-point épais") << int(reg::ttCarre) << 4 << 3 << 2;
+    QTest::addRow("zodiaque, tiret-point-tiret épais") << int(reg::ttZod) << 3 << 2 << 2;
+    QTest::addRow("maison, tiret-point-tiret fin") << int(reg::ttMai02) << 3 << 1 << 3;
+    QTest::addRow("trigone, discontinu épais") << int(reg::ttTrigone) << 1 << 5 << 1;
+}
+
+void ReglagesTest::traitEnCours()
+{
+    QFETCH(int, trait);
+    QFETCH(int, style);
+    QFETCH(int, largeur);
+    QFETCH(int, styleStocke);
+    TFmReglage d(Personne(), Maintenant());
+    QVERIFY(!d.UdEpaisseur()->isEnabled());
+    QVERIFY(!d.BtnCouleurTrait()->isEnabled());
+    d.Pages()->setCurrentIndex(1);
+    d.ListeTraits()->setCurrentRow(trait);
+    QVERIFY(d.UdEpaisseur()->isEnabled());
+    QVERIFY(d.BtnDefautTrait()->isEnabled());
+    QVERIFY(!d.BtnAppliquer()->isEnabled());
+    QVERIFY(!d.BtnAnnuler()->isEnabled());
+    // A stored width of 0 shows as 1.
+    QCOMPARE(d.UdEpaisseur()->value(), trait == reg::ttZod || trait == reg::ttCarre || trait == reg::ttTrigone
+                                           || trait == reg::ttMai02 ? 1 : 2);
+    d.CbStyle()->setCurrentIndex(style);
+    Taper(d.UdEpaisseur(), QString::number(largeur));
+    d.ChoisirCouleurTrait(QColor(0, 128, 0));
+    QCOMPARE(d.CbStyle()->currentIndex(), styleStocke);
+    QVERIFY(d.BtnAppliquer()->isEnabled());
+    QVERIFY(d.BtnAnnuler()->isEnabled());
+    const QString nom = QString::fromLatin1(reg::NomsTraits[std::size_t(trait)].data());
+    // Nothing is stored before "Appliquer".
+    QVERIFY(!TFmReg().ValeurExiste("Trait/Width/Ecran", nom));
+    d.BtnAppliquer()->click();
+    // The thinnest line (stored 0) already shows as 1: typing 1 keeps it.
+    QCOMPARE(TFmReg().LireEntier("Trait/Width/Ecran", nom, -1), largeur == 1 ? 0 : largeur);
+    QCOMPARE(TFmReg().LireEntier("Trait/Style/Ecran", nom, -1), styleStocke);
+    QCOMPARE(TFmReg().LireChaine("Trait/Color/Ecran", nom, {}), QStringLiteral("clGreen"));
+    QVERIFY(!d.BtnAppliquer()->isEnabled());
+    QVERIFY(!TFmReg().OuvrirCle("Trait/Width/Papier").Existe());
+}
+
+void ReglagesTest::traitDefautEtAnnuler()
+{
+    const TFmReg reg;
+    reg.EcrireEntier("Trait/Width/Papier", "TtOpposition", 7);
+    reg.EcrireEntier("Trait/Style/Papier", "TtOpposition", 1);
+    TFmReglage d(Personne(), Maintenant());
+    d.Peripheriques()->setCurrentIndex(1);
+    d.ListeTraits()->setCurrentRow(reg::ttOpposition);
+    QCOMPARE(d.UdEpaisseur()->value(), 7);
+    Taper(d.UdEpaisseur(), QStringLiteral("9"));
+    QCOMPARE(d.TraitEnCours().Largeur, 9);
+    d.BtnAnnuler()->click();
+    QCOMPARE(d.UdEpaisseur()->value(), 7);
+    QVERIFY(!d.BtnAppliquer()->isEnabled());
+    QCOMPARE(reg.LireEntier("Trait/Width/Papier", "TtOpposition", 0), 7);
+    d.BtnDefautTrait()->click();
+    QVERIFY(!reg.ValeurExiste("Trait/Width/Papier", "TtOpposition"));
+    QVERIFY(!reg.ValeurExiste("Trait/Style/Papier", "TtOpposition"));
+    QCOMPARE(d.UdEpaisseur()->value(), 2);
+    QCOMPARE(d.CbStyle()->currentIndex(), 2);
+}
+
+void ReglagesTest::couleurGlyphe_data()
+{
+    QTest::addColumn<QString>("etiquette");
+    QTest::addColumn<bool>("grouper");
+    QTest::addColumn<QStringList>("stockees");
+    QTest::addColumn<QStringList>("intactes");
+    QTest::addRow("signe groupé par élément") << "LbSgnBelier" << true
+                                              << QStringList{"LbSgnBelier", "LbSgnLion", "LbSgnSagittaire"}
+                                              << QStringList{"LbSgnTaureau", "LbSol"};
+    QTest::addRow("signe seul") << "LbSgnLion" << false << QStringList{"LbSgnLion"}
+                                << QStringList{"LbSgnBelier", "LbSgnSagittaire"};
+    QTest::addRow("planète groupée") << "LbMar" << true << QStringList{"LbSol", "LbMar", "LbPlu"}
+                                     << QStringList{"LbNor", "LbFor", "LbTraMar"};
+    QTest::addRow("noeud groupé") << "LbLil" << true << QStringList{"LbNor", "LbSud", "LbLil", "LbFor"}
+                                  << QStringList{"LbSol"};
+    QTest::addRow("transit groupé") << "LbTraJup" << true << QStringList{"LbTraSol", "LbTraFor"} << QStringList{"LbJup"};
+    QTest::addRow("maison seule") << "LbMaison07" << false << QStringList{"LbMaison07"} << QStringList{"LbMaison01"};
+    QTest::addRow("degrés") << "LbDegSol" << true << QStringList{"FtDeg"} << QStringList{"LbSol", "FtRet"};
+    QTest::addRow("rétrogradations") << "LbRetTraMer" << true << QStringList{"FtRet"} << QStringList{"FtDeg"};
+}
+
+void ReglagesTest::couleurGlyphe()
+{
+    QFETCH(QString, etiquette);
+    QFETCH(bool, grouper);
+    QFETCH(QStringList, stockees);
+    QFETCH(QStringList, intactes);
+    TFmReglage d(Personne(), Maintenant());
+    QVERIFY(d.MniGroupeNature()->isChecked());
+    QVERIFY(d.MniGroupeElement()->isChecked());
+    if (!grouper) {
+        d.MniGroupeNature()->trigger();
+        d.MniGroupeElement()->trigger();
+    }
+    d.AppliquerCouleurGlyphe(etiquette, QColor(128, 0, 128));
+    for (const QString& n : stockees)
+        QCOMPARE(TFmReg().LireChaine("Font/Color/Ecran", n, {}), QStringLiteral("clPurple"));
+    for (const QString& n : intactes)
+        QVERIFY2(!TFmReg().ValeurExiste("Font/Color/Ecran", n), qPrintable(n));
+    QVERIFY(!TFmReg().OuvrirCle("Font/Color/Papier").Existe());
+}
+
+void ReglagesTest::fondDuTheme()
+{
+    TFmReglage d(Personne(), Maintenant());
+    d.AppliquerFond(QColor(0, 0, 128));
+    QCOMPARE(TFmReg().LireChaine("Couleur/Ecran", "FondThmColor", {}), QStringLiteral("clNavy"));
+    QCOMPARE(QColor(d.Apercu(QSize(200, 200)).pixel(1, 1)), QColor(0, 0, 128));
+    // The right-click on an empty part of the preview offers the background items.
+    QVERIFY(d.EtiquetteEn(QPoint(1, 1)).isEmpty());
+    sb_->messagerie.reponsesSuivantes = {ReponseMessage::Non};
+    d.FondParDefaut();
+    QVERIFY(TFmReg().ValeurExiste("Couleur/Ecran", "FondThmColor"));
+    sb_->messagerie.reponsesSuivantes = {ReponseMessage::Oui};
+    d.FondParDefaut();
+    QVERIFY(!TFmReg().ValeurExiste("Couleur/Ecran", "FondThmColor"));
+    QCOMPARE(QColor(d.Apercu(QSize(200, 200)).pixel(1, 1)), QColor(Qt::black));
+    sb_->messagerie.reponsesSuivantes = {ReponseMessage::Oui};
+    d.FondSysteme();
+    QCOMPARE(TFmReg().LireChaine("Couleur/Ecran", "FondThmColor", {}), QStringLiteral("clWindow"));
+    // A placed glyph is found under its own box.
+    d.Apercu(QSize(400, 400));
+    const Etiquette& soleil = d.EtiquettesApercu().Astres[plSol];
+    QVERIFY(soleil.placee);
+    QCOMPARE(d.EtiquetteEn(soleil.boite.center()), QStringLiteral("LbSol"));
+    // Paper has no background items.
+    d.Peripheriques()->setCurrentIndex(1);
+    for (QAction* a : d.MenuFond()->actions())
+        QVERIFY(!a->isEnabled());
+}
+
+void ReglagesTest::reglageDefaut_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<ReponseMessage>>("reponses");
+    QTest::addColumn<bool>("efface");
+    QTest::addRow("hauteurs, oui oui") << 0 << QList<ReponseMessage>{ReponseMessage::Oui, ReponseMessage::Oui} << true;
+    QTest::addRow("traits, oui oui") << 1 << QList<ReponseMessage>{ReponseMessage::Oui, ReponseMessage::Oui} << true;
+    QTest::addRow("dimensions, oui oui") << 2 << QList<ReponseMessage>{ReponseMessage::Oui, ReponseMessage::Oui} << true;
+    QTest::addRow("dimensions, oui non") << 2 << QList<ReponseMessage>{ReponseMessage::Oui, ReponseMessage::Non} << false;
+    QTest::addRow("hauteurs, non") << 0 << QList<ReponseMessage>{ReponseMessage::Non} << false;
+}
+
+void ReglagesTest::reglageDefaut()
+{
+    QFETCH(int, page);
+    QFETCH(QList<ReponseMessage>, reponses);
+    QFETCH(bool, efface);
+    const TFmReg reg;
+    reg.EcrireEntier("Font/Height/Ecran", "FtSgn", -40);
+    reg.EcrireChaine("Font/Color/Ecran", "FtDeg", "clRed");
+    reg.EcrireChaine("Font/Color/Ecran", "LbSol", "clRed");
+    reg.EcrireEntier("Trait/Width/Ecran", "TtZod", 3);
+    reg.EcrireEntier("Dimension/Ecran", "DmZodRayInt", 90);
+    reg.EcrireEntier("Dimension/Papier", "DmZodRayInt", 400);
+    TFmReglage d(Personne(), Maintenant());
+    d.Pages()->setCurrentIndex(page);
+    sb_->messagerie.reponsesSuivantes = reponses;
+    d.BtnDefaut()->click();
+    QCOMPARE(!reg.ValeurExiste("Font/Height/Ecran", "FtSgn"), efface && page == 0);
+    QCOMPARE(!reg.ValeurExiste("Font/Color/Ecran", "FtDeg"), efface && page == 0);
+    QVERIFY(reg.ValeurExiste("Font/Color/Ecran", "LbSol"));
+    QCOMPARE(!reg.ValeurExiste("Trait/Width/Ecran", "TtZod"), efface && page == 1);
+    QCOMPARE(!reg.ValeurExiste("Dimension/Ecran", "DmZodRayInt"), efface && page == 2);
+    QCOMPARE(d.UdDimension(0)->value(), efface && page == 2 ? 75 : 90);
+    QVERIFY(reg.ValeurExiste("Dimension/Papier", "DmZodRayInt"));
+}
+
 // ---- A store that cannot be read -----------------------------------------------------
 
 void ReglagesTest::magasinIllisible_data()
@@ -1065,6 +1405,12 @@ void ReglagesTest::magasinIllisible()
         TFmCouleurAstreSgn d;
         QCOMPARE(d.Couleur(sgLio, plSol), QColor(255, 255, 0));
         QCOMPARE(d.Grille()->item(1, 1)->background().color(), QColor(Qt::black));
+    }
+    {
+        TFmReglage d(Personne(), Maintenant());
+        QCOMPARE(d.UdDimension(0)->value(), 75);
+        QCOMPARE(d.UdHauteur(reg::htSgn)->value(), 29);
+        QVERIFY(VerifierApercu(d, Qt::black) > 200);
     }
     {
         TFmRef_PrecisionPassage d;
