@@ -7,6 +7,7 @@
 #include "drawing/roue.h"
 #include "settings/chartsettings.h"
 #include "settings/couleurpalette.h"
+#include "settings/erreursapp.h"
 #include "settings/messages.h"
 #include "widgets/aide.h"
 #include "widgets/dialogues.h"
@@ -59,17 +60,6 @@ const std::array<const char*, 5> LibellesStyles{"Ligne continue", "Ligne discont
 QString Texte(std::string_view s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-QString TexteMessage(const std::exception_ptr& e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        return QString::fromUtf8(x.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
 }
 
 // Caption of a line kind in the list.
@@ -181,7 +171,7 @@ TFmReglage::TFmReglage(const PersonneTheme& personne, double maintenant, QWidget
         InitThemeNatal(th_, personne, maintenant);
         CalculeThemeGraphique(th_);
     } catch (...) {
-        ErreurJournal(QStringLiteral("[TFmReglage.FormCreate] ") + TexteMessage(std::current_exception()));
+        ErreurJournal(QStringLiteral("[TFmReglage.FormCreate] ") + TexteException(std::current_exception()));
     }
 
     tbPeripherique_ = new QTabBar(this);
