@@ -378,6 +378,9 @@ void ReglagesTest::orbesDefaut()
     reg.EcrireEntier("Aspect/Orbe/Natal", "apCarre", 4);
     reg.EcrireEntier("Aspect/Orbe/Natal/osCarre", "avSoleil_avLune", 2);
     TFmOrbes d(9);
+    QCOMPARE(d.BtnDefaut()->toolTip(), QStringLiteral("Effacer vos réglages"));
+    QCOMPARE(d.BtnDefaut()->statusTip(),
+             QStringLiteral("Revenir aux réglages définis par défaut dans l'application pour le type de thème affiché"));
     sb_->messagerie.reponsesSuivantes = {reponse};
     d.BtnDefaut()->click();
     QCOMPARE(sb_->messagerie.vus.first().boutons, BoutonsMessage::OuiNonTous);
