@@ -84,6 +84,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresEtres(principale);
     EnregistrerFenetresPays(principale);
     EnregistrerFenetresGns(principale);
+    EnregistrerFenetresReglages(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -8,8 +8,9 @@
 namespace kelvarinth {
 
 enum class TypeMessage { Erreur, Avertissement, Confirmation, Information };
-enum class BoutonsMessage { Ok, OuiNon };
-enum class ReponseMessage { Ok, Oui, Non };
+// OuiNonTous: a question with a third answer, "Tous" (Yes to everything).
+enum class BoutonsMessage { Ok, OuiNon, OuiNonTous };
+enum class ReponseMessage { Ok, Oui, Non, Tous };
 
 class Messagerie {
 public:

@@ -159,9 +159,16 @@ std::array<int, 8> LireOrdreOnglets(const TFmReg& reg)
 
 bool EcrireOrdreOnglets(const std::array<int, 8>& positions, const TFmReg& reg)
 {
+    // A move of one tab changes two positions: only the values that differ from the
+    // store are written.
     bool ok = true;
-    for (std::size_t i = 0; i < positions.size(); ++i)
+    const CleReg cle = reg.OuvrirCle(reg::CleOnglets);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        qint32 stockee = -1;
+        if (cle.LireEntierSiPresent(reg::Onglets[i], stockee) && stockee == positions[i])
+            continue;
         ok = reg.EcrireEntier(reg::CleOnglets, reg::Onglets[i], positions[i]) && ok;
+    }
     return ok;
 }
 

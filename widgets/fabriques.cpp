@@ -13,8 +13,14 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte, cons
     auto* b = new QPushButton(texte, parent);
     b->setObjectName(QString::fromLatin1(nom));
     b->setAutoDefault(false);
-    if (!bulle.isEmpty())
+    // A hint "short|long" shows its short part over the button and the long one in the
+    // help bar.
+    if (const qsizetype barre = bulle.indexOf(QLatin1Char('|')); barre >= 0) {
+        b->setToolTip(bulle.left(barre));
+        b->setStatusTip(bulle.mid(barre + 1));
+    } else if (!bulle.isEmpty()) {
         b->setToolTip(bulle);
+    }
     return b;
 }
 

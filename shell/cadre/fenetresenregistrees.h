@@ -11,5 +11,7 @@ void EnregistrerFenetresEtres(TFmPrincipale& principale);
 void EnregistrerFenetresPays(TFmPrincipale& principale);
 // The GNS atlas update and the GNS file import (shell/gns/fenetresgns.cpp).
 void EnregistrerFenetresGns(TFmPrincipale& principale);
+// The settings dialogs of the "Options" menu (shell/reglages/fenetresreglages.cpp).
+void EnregistrerFenetresReglages(TFmPrincipale& principale);
 
 } // namespace kelvarinth

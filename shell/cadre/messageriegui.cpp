@@ -37,12 +37,15 @@ ReponseMessage MessagerieGui::Afficher(const QString& texte, TypeMessage type, B
         QPushButton* ok = nullptr;
         QPushButton* oui = nullptr;
         QPushButton* non = nullptr;
+        QPushButton* tous = nullptr;
         if (boutons == BoutonsMessage::Ok) {
             ok = boite.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
             boite.setDefaultButton(ok);
         } else {
             oui = boite.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
             non = boite.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+            if (boutons == BoutonsMessage::OuiNonTous)
+                tous = boite.addButton(QStringLiteral("&Tous"), QMessageBox::YesRole);
             boite.setDefaultButton(oui);
             boite.setEscapeButton(non);
         }
@@ -62,6 +65,8 @@ ReponseMessage MessagerieGui::Afficher(const QString& texte, TypeMessage type, B
         }
         if (boutons == BoutonsMessage::Ok)
             return ReponseMessage::Ok;
+        if (tous && boite.clickedButton() == tous)
+            return ReponseMessage::Tous;
         return boite.clickedButton() == oui ? ReponseMessage::Oui : ReponseMessage::Non;
     } catch (...) {
         return boutons == BoutonsMessage::Ok ? ReponseMessage::Ok : ReponseMessage::Non;
