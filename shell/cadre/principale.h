@@ -90,6 +90,8 @@ public:
     // The stored tab order, the tab popup and the first tab selected (start-up and
     // after the tab order dialog).
     void AppliquerOrdreOnglets();
+    // The inspector's tab names ("TsTheme" ...) from the first tab shown to the last.
+    QStringList OrdreOngletsDetailleur() const;
     TDockDetailleur* Detailleur() const { return detailleur_; }
     TGrillesAspects* GrillesAspects() const { return grilles_; }
     PageEvenements* PageEvenementsDetailleur() const { return evenements_; }

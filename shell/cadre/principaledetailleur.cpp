@@ -41,6 +41,14 @@ TFmThmAff* TFmPrincipale::ThemeGraphiqueActif() const
     return f && !f->DeuxThemes() ? f : nullptr;
 }
 
+QStringList TFmPrincipale::OrdreOngletsDetailleur() const
+{
+    QStringList noms;
+    for (int onglet : detailleur_->OrdreAffiche())
+        noms << TDockDetailleur::NomOnglet(onglet);
+    return noms;
+}
+
 void TFmPrincipale::CreerGrillesDetailleur()
 {
     grilles_ = new TGrillesAspects(TFmReg{}, this);

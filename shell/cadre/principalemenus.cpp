@@ -13,6 +13,7 @@
 #include "shell/cadre/fmcal.h"
 #include "shell/cadre/minuterie.h"
 #include "shell/detailleur/detailleur.h"
+#include "shell/detailleur/repartitiondetailleur.h"
 #include "widgets/aide.h"
 #include "widgets/fenetreenfant.h"
 
@@ -430,8 +431,9 @@ void TFmPrincipale::CreerMenuOptions()
         grpDetailleur_->addAction(a);
     }
     droite->setChecked(true);
-    ItemAbsent(det, "MniDetOrdreOnglets", QStringLiteral("Ordre des onglets..."), 2030,
-               QStringLiteral("Choisir l'ordre des onglets du détailleur"));
+    // Whether confirmed or not, the stored order is applied again when the dialog closes.
+    ItemFenetre(det, "MniDetOrdreOnglets", QStringLiteral("Ordre des onglets..."), 2030,
+                QStringLiteral("Choisir l'ordre des onglets du détailleur"), {}, [this] { AppliquerOrdreOnglets(); });
     QMenu* themeDet = Menu(det, "MnuDetTheme", QStringLiteral("Thème"));
     ItemBascule(themeDet, "MniDetRepartition", QStringLiteral("Répartition visible"), 204,
                 QStringLiteral("Afficher la répartition dans le détailleur"), reg::InspecRepVis,
@@ -563,6 +565,9 @@ void TFmPrincipale::CreerMenuOptions()
                           "MniReglagesDivers"})
         connect(findChild<QAction*>(QString::fromLatin1(n)), &QAction::triggered, this,
                 &TFmPrincipale::MettreAJourFenetres);
+    // The pies turn or stand still as "GraphStatique" now says.
+    connect(findChild<QAction*>(QStringLiteral("MniReglagesDivers")), &QAction::triggered, this,
+            [this] { detailleur_->Repartition()->AppliquerGraphStatique(); });
     m->addSeparator();
     ItemBascule(m, "MniMajAuto", QStringLiteral("Mise à jour automatique"), 215,
                 QStringLiteral("Redessiner les thèmes ouverts après chaque changement d'option"), reg::MajFenetreAuto);

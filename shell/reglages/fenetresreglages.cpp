@@ -35,7 +35,7 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale)
     r.Enregistrer(QStringLiteral("MniOrbesAspects"),
                   [](TFmPrincipale& p) -> QWidget* { return new TFmOrbes(TypeActif(p), &p); });
     r.Enregistrer(QStringLiteral("MniDetOrdreOnglets"),
-                  [](TFmPrincipale& p) -> QWidget* { return new TFmOrdreOnglets({}, &p); });
+                  [](TFmPrincipale& p) -> QWidget* { return new TFmOrdreOnglets(p.OrdreOngletsDetailleur(), &p); });
     r.Enregistrer(QStringLiteral("MniReglagesDivers"), [](TFmPrincipale& p) -> QWidget* {
         return new TFmReglagesDivers(p.ModulesAttaches().astro, &p);
     });
