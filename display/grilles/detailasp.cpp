@@ -107,7 +107,9 @@ TFmDetailAsp::TFmDetailAsp(Genre genre, TFmThmAff& fenetre, int c, int r, int co
     gdTech_->horizontalHeader()->setStretchLastSection(true);
     gdTech_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gdTech_->setSelectionMode(QAbstractItemView::NoSelection);
-    gdTech_->setMinimumSize(300, 8 * 24);
+    // Eight rows at most, all in view: the last one says why no aspect is shown.
+    gdTech_->setMinimumSize(300, 8 * gdTech_->verticalHeader()->defaultSectionSize() + 2 * gdTech_->frameWidth());
+    gdTech_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     barre_ = new QProgressBar(this);
     barre_->setObjectName(QStringLiteral("ProgressBar"));
