@@ -39,15 +39,34 @@ std::size_t OctetDuCaractere(const std::string& t, std::size_t k)
 // The label followed by n blanks, cut to its first n characters.
 std::string Gauche(const std::string& label, std::size_t n)
 {
-    const std::string t = label + std::string(n, ' ');
-    return t.substr(0, OctetDuCaractere(t, n));
+    const std::size_t c = NbCaracteres(label);
+    if (c >= n)
+        return label.substr(0, OctetDuCaractere(label, n));
+    std::string r;
+    r.reserve(label.size() + n - c);
+    r.append(label).append(n - c, ' ');
+    return r;
 }
 
 // n blanks followed by the label, cut to its last n characters.
 std::string Droite(const std::string& label, std::size_t n)
 {
-    const std::string t = std::string(n, ' ') + label;
-    return t.substr(OctetDuCaractere(t, NbCaracteres(t) - n));
+    const std::size_t c = NbCaracteres(label);
+    if (c >= n)
+        return label.substr(OctetDuCaractere(label, c - n));
+    std::string r;
+    r.reserve(label.size() + n - c);
+    r.append(n - c, ' ').append(label);
+    return r;
+}
+
+// "a b c" in one allocation: label, position and sign of a listed line.
+std::string Joint(const std::string& a, const std::string& b, const std::string& c)
+{
+    std::string r;
+    r.reserve(a.size() + b.size() + c.size() + 2);
+    r.append(a).append(1, ' ').append(b).append(1, ' ').append(c);
+    return r;
 }
 
 std::string SansBlancsFin(std::string t)
@@ -265,9 +284,9 @@ void LignesLieu(std::vector<LigneDetailleur>& out, const std::string& ville, con
 // four blanks, which is the same as right-aligning it to 4.
 void LignesMaisons(std::vector<LigneDetailleur>& out, const ParMaison<double>& msBel)
 {
+    out.reserve(out.size() + NbMaisons);
     for (int k = 0; k < static_cast<int>(NbMaisons); ++k)
-        out.push_back(Noeud(Droite(NomMaison(k), 4) + " " + TexteDegMin(DansSigneDMM(msBel[k])) + " " +
-                            Signe(msBel[k])));
+        out.push_back(Noeud(Joint(Droite(NomMaison(k), 4), TexteDegMin(DansSigneDMM(msBel[k])), Signe(msBel[k]))));
 }
 
 struct FormeListe {
@@ -286,6 +305,7 @@ bool Retro(const DrapeauxRetro* retro, int astre)
 void LignesAstres(std::vector<LigneDetailleur>& out, const ParAstre<bool>& astres, const ParAstre<double>& bel,
                   const DrapeauxRetro* retro, const ParametresTheme& r, const FormeListe& f)
 {
+    out.reserve(out.size() + NbAstres);
     for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
         if (!astres[i])
             continue;
@@ -308,7 +328,7 @@ void LignesAstres(std::vector<LigneDetailleur>& out, const ParAstre<bool>& astre
             position = f.marques && r.RetroLilith ? TexteRetro(dmm, Retro(retro, i)) : TexteDegMin(dmm);
         else
             position = TexteDegMin(dmm);
-        out.push_back(Noeud(label + " " + position + " " + Signe(bel[i])));
+        out.push_back(Noeud(Joint(label, position, Signe(bel[i]))));
     }
 }
 

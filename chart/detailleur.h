@@ -65,7 +65,8 @@ bool ThemeAvecMaisons(const Theme& th);
 RepartitionTheme CompteRepartition(const Theme& th);
 
 // The inspector's content for a single-chart window of th.TypeTheme. `legende` is the
-// window's caption (the title line and the header label).
+// window's caption, kept for the header label; the title line is the chart kind's own
+// caption ("Thème natal", ...), flagged to be upper-cased.
 ContenuDetailleur ContenuTheme(const Theme& th, const std::string& legende, const OptionsDetailleur& options);
 
 // The comparison chart (code 6) with both of its charts: persons, houses and bodies of

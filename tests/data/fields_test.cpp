@@ -1,5 +1,6 @@
 // Field storage rules, calculated fields, French order and LIKE escaping.
 #include "calc/timeangles.h"
+#include "chart/nometre.h"
 #include "data/calcfields.h"
 #include "data/collation.h"
 #include "data/dateformats.h"
@@ -203,6 +204,10 @@ private slots:
         QFETCH(QString, capitalise);
         QCOMPARE(PreNomPsd(prenom, nom, pseudo), preNomPsd);
         QCOMPARE(CapitaliseNom(PreNomPsd(prenom, nom, pseudo)), capitalise);
+        // The chart library names the person beside charts exactly as the person windows do.
+        QCOMPARE(QString::fromStdString(JointPreNomPsd(prenom.toStdString(), nom.toStdString(), pseudo.toStdString())),
+                 preNomPsd);
+        QCOMPARE(QString::fromStdString(CapitaliseNomUtf8(preNomPsd.toStdString())), capitalise);
     }
 
     void coordCompletes_data()
