@@ -177,6 +177,8 @@ TFmOrbes::TFmOrbes(int typeTheme, QWidget* parent) : QDialog(parent)
             }
             grille_->setItem(r, c, item);
         }
+    // Rows as high as their text: the sixteen rows fit without scrolling.
+    grille_->verticalHeader()->setDefaultSectionSize(grille_->fontMetrics().height() + 8);
     grille_->resizeColumnsToContents();
     vs->addWidget(tbAspects_);
     vs->addWidget(grille_, 1);
