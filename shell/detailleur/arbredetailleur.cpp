@@ -6,9 +6,13 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
+
+#include <algorithm>
+#include <functional>
 
 namespace kelvarinth {
 
@@ -52,8 +56,10 @@ TArbreDetailleur::TArbreDetailleur(QWidget* parent)
     f.setFixedPitch(true);
     f.setPixelSize(12);
     setFont(f);
-    // Long lines scroll sideways rather than being cut.
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Long lines scroll sideways rather than being cut. The column's width is worked out
+    // from the longest line (AjusterLargeur): measuring every line through the item
+    // layout at each animation step would cost milliseconds.
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
     header()->setStretchLastSection(false);
 
     pmTvThm_ = new QMenu(this);
@@ -128,13 +134,33 @@ bool TArbreDetailleur::Remplir(const std::vector<LigneDetailleur>& lignes)
         // Every node starts collapsed.
         addTopLevelItems(items);
     }
+    AjusterLargeur();
     setUpdatesEnabled(actif);
     return !memeForme;
+}
+
+void TArbreDetailleur::AjusterLargeur()
+{
+    // Fixed pitch: a line is as wide as its characters, plus its depth's indentation.
+    const int car = QFontMetrics(font()).horizontalAdvance(QLatin1Char('0'));
+    int largeur = 0;
+    const std::function<void(const QTreeWidgetItem*, int)> mesurer = [&](const QTreeWidgetItem* item, int niveau) {
+        largeur = std::max(largeur, (niveau + 1) * indentation() + int(item->text(0).size()) * car);
+        for (int i = 0; i < item->childCount(); ++i)
+            mesurer(item->child(i), niveau + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        mesurer(topLevelItem(i), 0);
+    // Room for the item's margins and the focus frame.
+    largeur += 2 * car;
+    if (header()->sectionSize(0) != largeur)
+        header()->resizeSection(0, largeur);
 }
 
 void TArbreDetailleur::Vider()
 {
     clear();
+    AjusterLargeur();
 }
 
 void TArbreDetailleur::ItemPresse(QTreeWidgetItem* item)

@@ -51,6 +51,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void AjusterLargeur();
     void ItemPresse(QTreeWidgetItem* item);
     QTreeWidgetItem* NouvelItem(const LigneDetailleur& l) const;
     void Appliquer(QTreeWidgetItem* item, const LigneDetailleur& l) const;
