@@ -4,6 +4,7 @@
 #include "settings/nomsreglages.h"
 #include "settings/reglagesgeneraux.h"
 #include "shell/detailleur/arbredetailleur.h"
+#include "shell/detailleur/rangeesonglets.h"
 #include "shell/detailleur/repartitiondetailleur.h"
 #include "widgets/aide.h"
 #include "widgets/fenetreenfant.h"
@@ -93,7 +94,6 @@ TDockDetailleur::TDockDetailleur(QWidget* parent)
     pcPrincipal_->setObjectName(QStringLiteral("PcPrincipal"));
     pcPrincipal_->setUsesScrollButtons(true);
     pcPrincipal_->tabBar()->setExpanding(false);
-    colonne->addWidget(pcPrincipal_);
     for (int i = 0; i < NbOnglets; ++i) {
         auto* page = new QWidget;
         page->setObjectName(NomOnglet(i));
@@ -102,6 +102,11 @@ TDockDetailleur::TDockDetailleur(QWidget* parent)
         pages_[std::size_t(i)] = page;
         pcPrincipal_->addTab(page, LegendeOnglet(i));
     }
+    // The eight tabs on two rows: a single row scrolls in a panel this narrow.
+    rangees_ = new TRangeesOnglets(pcPrincipal_, 4, corps);
+    rangees_->setObjectName(QStringLiteral("PnOngletsPrincipal"));
+    colonne->addWidget(rangees_);
+    colonne->addWidget(pcPrincipal_);
     setWidget(corps);
 
     tvThm_ = new TArbreDetailleur(pages_[TsTheme]);
@@ -117,6 +122,9 @@ TDockDetailleur::TDockDetailleur(QWidget* parent)
         for (QAction* a : pmOnglets_->actions())
             a->setEnabled(pcPrincipal_->isTabVisible(pcPrincipal_->indexOf(PageOnglet(a->data().toInt()))));
     });
+    rangees_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rangees_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmOnglets_->popup(rangees_->mapToGlobal(pos)); });
     pcPrincipal_->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pcPrincipal_->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pmOnglets_->popup(pcPrincipal_->tabBar()->mapToGlobal(pos)); });
@@ -202,6 +210,7 @@ void TDockDetailleur::PlacerOnglets(const std::array<int, NbOnglets>& positions)
 
 void TDockDetailleur::ReconstruireMenuOnglets()
 {
+    rangees_->Actualiser();
     pmOnglets_->clear();
     const std::array<int, NbOnglets> ordre = OrdreAffiche();
     for (int t = 0; t < pcPrincipal_->count(); ++t) {

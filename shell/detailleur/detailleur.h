@@ -29,6 +29,7 @@ namespace kelvarinth {
 
 class FenetreEnfant;
 class TArbreDetailleur;
+class TRangeesOnglets;
 class TRepartitionDetailleur;
 
 class TDockDetailleur : public QDockWidget {
@@ -48,6 +49,8 @@ public:
 
     // ---- Tabs ----
     QTabWidget* Onglets() const { return pcPrincipal_; }
+    // The buttons that show the tabs on two rows (the tab bar itself is hidden).
+    TRangeesOnglets* RangeesOnglets() const { return rangees_; }
     // The page of a tab (design order); the grids, events, notes and tools go in its
     // QVBoxLayout.
     QWidget* PageOnglet(int onglet) const { return pages_[std::size_t(onglet)]; }
@@ -122,6 +125,7 @@ private:
     QToolButton* btnFermer_;
     QLabel* lbTheme_;
     QTabWidget* pcPrincipal_;
+    TRangeesOnglets* rangees_;
     std::array<QWidget*, NbOnglets> pages_{};
     QMenu* pmOnglets_;
     TArbreDetailleur* tvThm_;

@@ -2,6 +2,7 @@
 
 #include "settings/fmreg.h"
 #include "settings/nomsreglages.h"
+#include "shell/detailleur/rangeesonglets.h"
 
 #include <QChart>
 #include <QChartView>
@@ -78,8 +79,7 @@ TRepartitionDetailleur::TRepartitionDetailleur(QWidget* parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     pcRepart_ = new QTabWidget(this);
     pcRepart_->setObjectName(QStringLiteral("PcRepart"));
-    pcRepart_->setDocumentMode(true);  // flat tabs
-    disposition->addWidget(pcRepart_);
+    pcRepart_->setDocumentMode(true);
 
     for (int i = 0; i < NbPies; ++i) {
         const Pie& p = kPies[i];
@@ -101,6 +101,11 @@ TRepartitionDetailleur::TRepartitionDetailleur(QWidget* parent)
         vues_[std::size_t(i)] = vue;
         series_[std::size_t(i)] = serie;
     }
+    // Flat button tabs on two rows: the six captions do not fit one row of the panel.
+    rangees_ = new TRangeesOnglets(pcRepart_, 3, this);
+    rangees_->setObjectName(QStringLiteral("PnOngletsRepart"));
+    disposition->addWidget(rangees_);
+    disposition->addWidget(pcRepart_);
 
     tmSeries_ = new QTimer(this);
     tmSeries_->setObjectName(QStringLiteral("TmSeries"));
@@ -142,6 +147,7 @@ void TRepartitionDetailleur::Remplir(const RepartitionTheme& compte)
         serie->setPieEndAngle(debut + 360.0);
         pcRepart_->setTabVisible(i, !p.maisons || compte.AvecMaisons);
     }
+    rangees_->Actualiser();
     montre_ = compte;
     AppliquerGraphStatique();
 }

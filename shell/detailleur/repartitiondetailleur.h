@@ -19,6 +19,8 @@ class QTimer;
 
 namespace kelvarinth {
 
+class TRangeesOnglets;
+
 class TRepartitionDetailleur : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ public:
     static QString TexteTranche(const QString& libelle, int valeur, int total);
 
 private:
+    TRangeesOnglets* rangees_ = nullptr;
     QTabWidget* pcRepart_;
     std::array<QChartView*, NbPies> vues_{};
     std::array<QPieSeries*, NbPies> series_{};

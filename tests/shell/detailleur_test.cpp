@@ -13,6 +13,7 @@
 #include "shell/cadre/principale.h"
 #include "shell/detailleur/arbredetailleur.h"
 #include "shell/detailleur/detailleur.h"
+#include "shell/detailleur/rangeesonglets.h"
 #include "shell/detailleur/repartitiondetailleur.h"
 #include "widgets/fenetreenfant.h"
 
@@ -164,6 +165,7 @@ private slots:
     void ordreDesOngletsStoreVide();
     void ordreDesOngletsAllerRetour();
     void menuDesOnglets();
+    void rangeesDesOnglets();
     void arbreGardeSesItems();
     void tranchesEtPourcentages_data();
     void tranchesEtPourcentages();
@@ -288,6 +290,38 @@ void DetailleurTest::ordreDesOngletsAllerRetour()
     d.AppliquerOrdreOnglets();
     QCOMPARE(d.Onglets()->tabText(0), QStringLiteral("Outils"));
     QCOMPARE(d.Onglets()->tabText(7), QStringLiteral("Thème"));
+}
+
+// The buttons show every tab in the tab bar's order and select their tab.
+void DetailleurTest::rangeesDesOnglets()
+{
+    BacASable m;
+    TDockDetailleur d;
+    d.show();
+    const auto textes = [&d] {
+        QStringList t;
+        for (int k = 0; k < TDockDetailleur::NbOnglets; ++k)
+            if (d.RangeesOnglets()->Bouton(k)->isVisible())
+                t << d.RangeesOnglets()->Bouton(k)->text();
+        return t;
+    };
+    QCOMPARE(textes(), Legendes(d.Onglets()));
+    d.Onglets()->tabBar()->moveTab(0, 7);
+    d.Onglets()->tabBar()->moveTab(3, 1);
+    QCOMPARE(textes(), Legendes(d.Onglets()));
+    QCOMPARE(textes().first(), QStringLiteral("Thème"));
+
+    auto* notes = d.RangeesOnglets()->findChild<QToolButton*>(QStringLiteral("BtnTsNotes"));
+    QVERIFY(notes);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    QCOMPARE(d.Onglets()->currentWidget(), d.PageOnglet(TDockDetailleur::TsNotes));
+    QVERIFY(notes->isChecked());
+
+    // A hidden tab has no button; the others close up.
+    d.Onglets()->setTabVisible(d.Onglets()->indexOf(d.PageOnglet(TDockDetailleur::TsEven)), false);
+    d.RangeesOnglets()->Actualiser();
+    QVERIFY(!textes().contains(QStringLiteral("Evénements")));
+    QCOMPARE(textes().size(), TDockDetailleur::NbOnglets - 1);
 }
 
 void DetailleurTest::menuDesOnglets()
