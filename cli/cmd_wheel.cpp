@@ -277,7 +277,8 @@ const std::string kAide =
     "           superposition est refusé : cette roue n'est pas encore dessinée\n"
     "  --working-date : date de travail et des anneaux mobiles (par défaut maintenant)\n"
                           "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n"
-                          "  --size : côté de l'image, de 16 à 10000\n";
+                          "  --size : côté de l'image, de 16 à 10000\n"
+                          "Le titre du thème dessiné et son instant sont écrits sur la sortie standard.\n";
 
 const Register kWheel("wheel", kSynopsis, Roue, kAide);
 
