@@ -1,8 +1,6 @@
 // kelvarinth-cli composite: the composite chart of two persons (midpoints of their bodies
 // and houses), as a French table or as JSON.
-#include "chart_json.h"
-
-#include "chart/derives.h"
+#include "derivees.h"
 
 namespace kelvarinth::cli {
 
@@ -27,14 +25,9 @@ int Composite(const std::vector<std::string>& args)
     const TFmReg magasin = MagasinCli(communes.reglages);
     const SourceReglagesReg source(magasin);
     ConnecterJournalTheme();
-    Theme th;
-    th.Reglages = LireParametresTheme(source, 5);
-    th.Affichage.AspectsNatal = true;
-    InitThemeComposite(th, PersonneCli(n[0].ut, n[0].lat, n[0].lon, n[0].lat, n[0].lon),
-                       PersonneCli(n[1].ut, n[1].lat, n[1].lon, n[1].lat, n[1].lon), MaintenantTU());
-    th.LieuA = LieuDepuisDegres(n[0].lat, n[0].lon);
-    th.LieuB = LieuDepuisDegres(n[1].lat, n[1].lon);
-    CalculeThemeComposite(th);
+    AffichageTheme affichage;
+    affichage.AspectsNatal = true;
+    const Theme th = ThemeCompositeCli(source, n[0], n[1], MaintenantTU(), affichage);
 
     std::string sortie;
     if (communes.json) {

@@ -1,8 +1,6 @@
 // kelvarinth-cli progressed: the progressed chart of a date (N days after birth for N whole
 // years of life), at the natal place, as a French table or as JSON.
-#include "chart_json.h"
-
-#include "chart/derives.h"
+#include "derivees.h"
 
 namespace kelvarinth::cli {
 
@@ -31,17 +29,12 @@ int Progresse(const std::vector<std::string>& args)
     const TFmReg magasin = MagasinCli(communes.reglages);
     const SourceReglagesReg source(magasin);
     ConnecterJournalTheme();
-    const PersonneTheme etre = PersonneCli(n.ut, n.lat, n.lon, n.lat, n.lon);
     const double dateTravail = date.value_or(MaintenantTU());
+    AffichageTheme affichage;
+    affichage.AspectsNatal = true;
+    const Theme th = ThemeProgresseCli(source, n, dateTravail, affichage);
 
-    Theme th;
-    th.Reglages = LireParametresTheme(source, 9);
-    th.Affichage.AspectsNatal = true;
-    InitThemeProgresse(th, etre, dateTravail);
-    th.Lieu = LieuDepuisDegres(n.lat, n.lon);
-    CalculeThemeGraphique(th);
-
-    const int age = static_cast<int>(AnneesEntieresEntre(DateHeureVersT(dateTravail), etre.SiecleNatal));
+    const int age = static_cast<int>(AnneesEntieresEntre(DateHeureVersT(dateTravail), th.Etre.SiecleNatal));
     std::string sortie;
     if (communes.json) {
         sortie = JsonTheme(th,

@@ -1,8 +1,6 @@
 // kelvarinth-cli return: the solar or lunar return of a working date, its instant and its
 // chart at the place of residence, as a French table or as JSON.
-#include "chart_json.h"
-
-#include "chart/derives.h"
+#include "derivees.h"
 
 namespace kelvarinth::cli {
 
@@ -56,25 +54,8 @@ int Retour(const std::vector<std::string>& args)
 
     const Naissance& n = o.naissance;
     const double resLat = o.resLat.value_or(n.lat), resLon = o.resLon.value_or(n.lon);
-    const PersonneTheme etre = PersonneCli(n.ut, n.lat, n.lon, resLat, resLon);
     const double depuis = o.depuis.value_or(MaintenantTU());
-
-    Theme th;
-    th.Reglages = LireParametresTheme(source, o.solaire ? 4 : 7);
-    th.Affichage = LireAffichageRevolution(source);
-    if (o.solaire) {
-        InitRevolutionSolaire(th, etre, depuis);
-    } else {
-        // The lunar return comes back to the natal Moon.
-        Theme natal;
-        natal.Reglages = LireParametresTheme(source, 0);
-        InitThemeNatal(natal, etre, depuis);
-        natal.Lieu = LieuDepuisDegres(n.lat, n.lon);
-        CalTheme(natal);
-        InitRevolutionLunaire(th, natal, depuis);
-    }
-    th.Lieu = LieuDepuisDegres(resLat, resLon);
-    CalculeThemeGraphique(th);
+    const Theme th = ThemeRevolution(source, n, resLat, resLon, o.solaire, depuis);
 
     const char* genre = o.solaire ? "solaire" : "lunaire";
     std::string sortie;
