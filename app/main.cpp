@@ -85,6 +85,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresPays(principale);
     EnregistrerFenetresGns(principale);
     EnregistrerFenetresReglages(principale);
+    EnregistrerFenetresThemes(principale, &hote);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -547,6 +547,22 @@ void TFmThmAff::AfficherEchec(const std::string& texte)
         m->Afficher(QString::fromStdString(texte), TypeMessage::Erreur, BoutonsMessage::Ok, 0);
 }
 
+bool TFmThmAff::Preparer(const std::function<void()>& miseEnPlace)
+{
+    echecSignale_ = false;
+    try {
+        miseEnPlace();
+        return true;
+    } catch (...) {
+        const QString texte = TexteMessage(std::current_exception());
+        if (!echecSignale_)
+            AfficherEchec(texte.toStdString());
+        ErreurJournal(QStringLiteral("[TFmThmAff.Preparer] ") + texte);
+        valide_ = false;
+        return false;
+    }
+}
+
 void TFmThmAff::CalculerTout()
 {
     echecSignale_ = false;

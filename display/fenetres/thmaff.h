@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -126,6 +127,9 @@ public:
 
     // RapportTheme: a pipeline failure shown in an error box.
     void AfficherEchec(const std::string& texte) override;
+    // False when the variant could not cast its chart at creation (the failure was shown
+    // and logged): such a window is not to be opened.
+    bool Valide() const { return valide_; }
 
 public slots:
     // Full refresh after a change of settings ("Mise à jour suivant options").
@@ -143,6 +147,9 @@ protected:
     // Texts of the status panels set at creation (0 type, 1 age, 2 extra, 4 coordinates).
     void DefinirTextesBarre(const QString& type, const QString& age, const QString& extra,
                             const QString& coordonnees);
+    // Runs the variant's set-up of the chart record (a derived instant, a date check); a
+    // failure is shown once in an error box, logged, and leaves the window invalid.
+    bool Preparer(const std::function<void()>& miseEnPlace);
     Theme th_;
     CouchesCycle cycles_;
 
@@ -203,6 +210,7 @@ private:
     QMenu* pmRadix_;
     QMenu* pmBarre_;
     bool echecSignale_ = false;
+    bool valide_ = true;
 };
 
 } // namespace kelvarinth

@@ -54,20 +54,34 @@ QString NomAffiche(const PersonneTheme& p)
     return CapitaliseNom(PreNomPsd(Q(p.Prenom), Q(p.Nom), Q(p.Pseudo)));
 }
 
+namespace {
+
+QString TexteLieu(const CoordonneesLieu& lieu)
+{
+    try {
+        return Q(TexteLatitudeCompactee(lieu.Latitude, lieu.LatNord)) + QLatin1Char(' ') +
+               Q(TexteLongitudeCompactee(lieu.Longitude, lieu.LongEst));
+    } catch (const std::exception&) {
+        // A place the database could not read shows as stored.
+        return Q(lieu.Latitude) + QLatin1Char(' ') + Q(lieu.Longitude);
+    }
+}
+
+} // namespace
+
 QString TexteNaissance(const PersonneTheme& p)
 {
     QString t;
     if (p.TpsLegalConnu)
         t = TexteDateHeure(QDateTimeDepuis(p.TpsLegal)) + QLatin1Char(' ');
     t += QLatin1Char('(') + TexteDateHeure(QDateTimeDepuis(p.TpsUniversel)) + QStringLiteral(")  ");
-    try {
-        t += Q(TexteLatitudeCompactee(p.Natal.Latitude, p.Natal.LatNord)) + QLatin1Char(' ') +
-             Q(TexteLongitudeCompactee(p.Natal.Longitude, p.Natal.LongEst));
-    } catch (const std::exception&) {
-        // A place the database could not read shows as stored.
-        t += Q(p.Natal.Latitude) + QLatin1Char(' ') + Q(p.Natal.Longitude);
-    }
-    return t;
+    return t + TexteLieu(p.Natal);
+}
+
+QString TexteInstant(double siecle, const CoordonneesLieu& lieu)
+{
+    return QLatin1Char('(') + TexteDateHeure(QDateTimeDepuis(TVersDateHeure(siecle))) + QStringLiteral(")  ") +
+           TexteLieu(lieu);
 }
 
 TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent) : TFmThmAff(hote, parent)

@@ -14,6 +14,8 @@ PersonneTheme PersonneDepuisEtre(const Etre& e);
 QString NomAffiche(const PersonneTheme& p);
 // "legal (universal)  latitude longitude" of the natal place (legal time only when known).
 QString TexteNaissance(const PersonneTheme& p);
+// "(universal date-time)  latitude longitude" of a chart's instant and place.
+QString TexteInstant(double siecle, const CoordonneesLieu& lieu);
 
 class TFmThmNatal : public TFmThmAff {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 namespace kelvarinth {
 
+class HoteTheme;
 class TFmPrincipale;
 
 void EnregistrerFenetresEtres(TFmPrincipale& principale);
@@ -13,5 +14,8 @@ void EnregistrerFenetresPays(TFmPrincipale& principale);
 void EnregistrerFenetresGns(TFmPrincipale& principale);
 // The settings dialogs of the "Options" menu (shell/reglages/fenetresreglages.cpp).
 void EnregistrerFenetresReglages(TFmPrincipale& principale);
+// The solar returns (current, next, previous), the progressed chart and the mundane chart
+// (shell/cadre/fenetresthemes.cpp); their windows see the main window through `hote`.
+void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
 
 } // namespace kelvarinth

@@ -1,0 +1,16 @@
+// TFmThmMondial: the mundane chart (type 17) of the main window's reference date at
+// 0 N 0 E, without a person, houses or Fortune.
+#pragma once
+
+#include "display/fenetres/thmaff.h"
+
+namespace kelvarinth {
+
+class TFmThmMondial : public TFmThmAff {
+    Q_OBJECT
+public:
+    // Valide() is false when the chart of that date could not be cast (the failure was shown).
+    explicit TFmThmMondial(HoteTheme* hote = nullptr, QWidget* parent = nullptr);
+};
+
+} // namespace kelvarinth

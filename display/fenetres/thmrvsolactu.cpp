@@ -1,0 +1,40 @@
+#include "display/fenetres/thmrvsolactu.h"
+
+#include "chart/derives.h"
+#include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmnatal.h"
+#include "settings/chartsettings.h"
+
+namespace kelvarinth {
+
+TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent)
+    : TFmThmRvSolActu(etre, 0.0, true, hote, parent)
+{
+}
+
+TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, double decalage, bool anneaux, HoteTheme* hote,
+                                 QWidget* parent)
+    : TFmThmAff(hote, parent)
+{
+    setObjectName(QStringLiteral("FmThmRvSolActu"));
+    HoteTheme& h = hote ? *hote : HoteAutonome();
+    const SourceReglagesReg source;
+    th_.Reglages = LireParametresTheme(source, 4);
+    th_.Affichage = LireAffichageRevolution(source);
+    if (!anneaux)
+        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
+    // A return carries the transits only.
+    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
+    offreProgressions_ = false;
+    // The working date is set before the return is searched from it.
+    if (!Preparer([&] { InitRevolutionSolaire(th_, etre, h.DateReference() + decalage); }))
+        return;
+    const QString annees = QString::number(th_.Annee1) + QLatin1Char('/') + QString::number(th_.Annee2);
+    setWindowTitle(QStringLiteral("Rv. Solaire") + QLatin1Char(' ') + annees + QLatin1Char(' ') +
+                   QStringLiteral("de") + QLatin1Char(' ') + NomAffiche(etre));
+    DefinirTextesBarre(QStringLiteral("Solaire"), TexteAge(AgeTravail()), annees,
+                       TexteInstant(th_.SiecleTheme, etre.Residence));
+    Initialiser();
+}
+
+} // namespace kelvarinth
