@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace kelvarinth {
 
@@ -547,6 +548,17 @@ void TFmThmAff::AfficherEchec(const std::string& texte)
         m->Afficher(QString::fromStdString(texte), TypeMessage::Erreur, BoutonsMessage::Ok, 0);
 }
 
+void TFmThmAff::VerifierDateCalculable(double dateHeure)
+{
+    if (dateHeure >= DateMiniAnimation() && dateHeure <= DateMaxiAnimation())
+        return;
+    const QString texte = QStringLiteral("La date du %1 est hors des dates calculées (du %2 au %3).")
+                              .arg(TexteDateHeure(QDateTimeDepuis(dateHeure)),
+                                   TexteDateHeure(QDateTimeDepuis(DateMiniAnimation())),
+                                   TexteDateHeure(QDateTimeDepuis(DateMaxiAnimation())));
+    throw std::out_of_range(texte.toStdString());
+}
+
 bool TFmThmAff::Preparer(const std::function<void()>& miseEnPlace)
 {
     echecSignale_ = false;
@@ -554,10 +566,9 @@ bool TFmThmAff::Preparer(const std::function<void()>& miseEnPlace)
         miseEnPlace();
         return true;
     } catch (...) {
-        const QString texte = TexteMessage(std::current_exception());
+        // A failed step of the chart library has shown and logged itself already.
         if (!echecSignale_)
-            AfficherEchec(texte.toStdString());
-        ErreurJournal(QStringLiteral("[TFmThmAff.Preparer] ") + texte);
+            ErreurJournal(TexteMessage(std::current_exception()));
         valide_ = false;
         return false;
     }

@@ -18,6 +18,7 @@ TFmThmMondial::TFmThmMondial(HoteTheme* hote, QWidget* parent) : TFmThmAff(hote,
     th_.Affichage = AffichageTheme{};
     offreProgressions_ = false;
     if (!Preparer([&] {
+            VerifierDateCalculable(h.DateReference());
             // The routine has shown and logged its own failure.
             if (!InitThemeMondial(th_, h.DateReference()))
                 throw std::runtime_error("Thème mondial impossible à cette date.");

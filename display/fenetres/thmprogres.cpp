@@ -15,7 +15,10 @@ TFmThmProgres::TFmThmProgres(const PersonneTheme& etre, HoteTheme* hote, QWidget
     // Natal aspects only: every moving ring starts off.
     th_.Affichage = AffichageTheme{};
     offreProgressions_ = false;
-    if (!Preparer([&] { InitThemeProgresse(th_, etre, h.DateReference()); }))
+    if (!Preparer([&] {
+            VerifierDateCalculable(h.DateReference());
+            InitThemeProgresse(th_, etre, h.DateReference());
+        }))
         return;
     const QString annees = QString::number(th_.Annee1) + QLatin1Char('/') + QString::number(th_.Annee2);
     setWindowTitle(QStringLiteral("Th. Progressé") + QLatin1Char(' ') + annees + QLatin1Char(' ') +

@@ -1,5 +1,6 @@
 #include "display/fenetres/thmrvsolactu.h"
 
+#include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
@@ -27,7 +28,12 @@ TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, double decalage, boo
     th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
     offreProgressions_ = false;
     // The working date is set before the return is searched from it.
-    if (!Preparer([&] { InitRevolutionSolaire(th_, etre, h.DateReference() + decalage); }))
+    if (!Preparer([&] {
+            const double date = h.DateReference() + decalage;
+            VerifierDateCalculable(date);
+            InitRevolutionSolaire(th_, etre, date);
+            VerifierDateCalculable(TVersDateHeure(th_.SiecleTheme));
+        }))
         return;
     const QString annees = QString::number(th_.Annee1) + QLatin1Char('/') + QString::number(th_.Annee2);
     setWindowTitle(QStringLiteral("Rv. Solaire") + QLatin1Char(' ') + annees + QLatin1Char(' ') +
