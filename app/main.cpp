@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMdiArea>
 #include <QPointer>
 
 namespace {
@@ -50,6 +51,14 @@ public:
     bool PeutAjouterEvenement() const override
     {
         return p_ && p_->ModulesAttaches().astro && p_->ModulesAttaches().astro->TablesOuvertes();
+    }
+    void OuvrirFenetre(QWidget* fenetre) override
+    {
+        if (!p_) {
+            HoteTheme::OuvrirFenetre(fenetre);
+            return;
+        }
+        p_->Mdi()->setActiveSubWindow(p_->AjouterFenetre(fenetre));
     }
     bool AjouterEvenement(int idEtre, double dateHeure, const QString& texte) override
     {

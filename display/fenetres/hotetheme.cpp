@@ -3,6 +3,8 @@
 #include "calc/timeangles.h"
 #include "settings/fmreg.h"
 
+#include <QWidget>
+
 namespace kelvarinth {
 
 namespace {
@@ -48,6 +50,12 @@ bool HoteTheme::SynchronisationAutomatique() const
 bool HoteTheme::AjouterEvenement(int, double, const QString&)
 {
     return false;
+}
+
+void HoteTheme::OuvrirFenetre(QWidget* fenetre)
+{
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    fenetre->show();
 }
 
 HoteTheme& HoteAutonome()

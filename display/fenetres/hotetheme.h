@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace kelvarinth {
 
 class HoteTheme {
@@ -33,6 +35,10 @@ public:
     virtual bool PeutAjouterEvenement() const { return false; }
     virtual bool AjouterEvenement(int idEtre, double dateHeure, const QString& texte);
 
+    // Shows a chart window opened from another one's menu and takes it over (it is
+    // destroyed when closed). The main window makes it a child window; alone, it is a
+    // top-level window.
+    virtual void OuvrirFenetre(QWidget* fenetre);
 };
 
 // The stand-alone host (no main window).

@@ -6,6 +6,9 @@
 #include "chart/pipeline.h"
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmrvsolactupop.h"
+#include "display/fenetres/thmrvsolprecpop.h"
+#include "display/fenetres/thmrvsolsuivpop.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -253,9 +256,15 @@ void TFmThmAff::CreerMenus()
     pmRadix_->addSeparator()->setObjectName(QStringLiteral("N1"));
     // Windows of other charts: offered by type, opened once they exist.
     item(pmRadix_, "MniRepartition", QStringLiteral("Répartition des astres"), {});
-    item(pmRadix_, "MniRevSolActuelle", QStringLiteral("Révolution solaire actuelle"), {});
-    item(pmRadix_, "MniRevSolSuivante", QStringLiteral("Révolution solaire suivante"), {});
-    item(pmRadix_, "MniRevSolPrecedente", QStringLiteral("Révolution solaire précédente"), {});
+    item(pmRadix_, "MniRevSolActuelle", QStringLiteral("Révolution solaire actuelle"), [this] {
+        OuvrirDerivee(new TFmThmRvSolActuPop(th_, hote_));
+    });
+    item(pmRadix_, "MniRevSolSuivante", QStringLiteral("Révolution solaire suivante"), [this] {
+        OuvrirDerivee(new TFmThmRvSolSuivPop(th_, hote_));
+    });
+    item(pmRadix_, "MniRevSolPrecedente", QStringLiteral("Révolution solaire précédente"), [this] {
+        OuvrirDerivee(new TFmThmRvSolPrecPop(th_, hote_));
+    });
     item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), {});
     item(pmRadix_, "MniRevLunActuelle", QStringLiteral("Révolution lunaire actuelle"), {});
     item(pmRadix_, "MniRevLunSuivante", QStringLiteral("Révolution lunaire suivante"), {});
@@ -559,6 +568,16 @@ void TFmThmAff::VerifierDateCalculable(double dateHeure)
     throw std::out_of_range(texte.toStdString());
 }
 
+void TFmThmAff::OuvrirDerivee(TFmThmAff* fenetre)
+{
+    // A chart that could not be cast was told to the user: no window.
+    if (!fenetre->Valide()) {
+        delete fenetre;
+        return;
+    }
+    hote_->OuvrirFenetre(fenetre);
+}
+
 bool TFmThmAff::Preparer(const std::function<void()>& miseEnPlace)
 {
     echecSignale_ = false;
@@ -753,12 +772,12 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniAjouterEvenement", true, evenement && hote_->PeutAjouterEvenement() && th_.Etre.IdEtre > 0);
     a("MnuCopierDate")->setEnabled(mobile && !mouvement);
 
-    // Windows of the derived charts are offered by type; none of them can open yet.
+    // Windows of the derived charts are offered by type; the solar returns open.
     const bool repartition = !(type == 6 || type == 10 || (type >= 18 && type <= 40) || type >= 42);
     etat("MniRepartition", repartition, false);
-    etat("MniRevSolActuelle", type <= 3 || type == 5, false);
-    etat("MniRevSolSuivante", type == 4 || type == 41, false);
-    etat("MniRevSolPrecedente", type == 4 || type == 41, false);
+    etat("MniRevSolActuelle", type <= 3 || type == 5, !mouvement);
+    etat("MniRevSolSuivante", type == 4 || type == 41, !mouvement);
+    etat("MniRevSolPrecedente", type == 4 || type == 41, !mouvement);
     etat("MniSuperposer", type == 4, false);
     etat("MniRevLunActuelle", type <= 5, false);
     etat("MniRevLunSuivante", type == 7 || type == 8 || type == 42, false);

@@ -187,6 +187,9 @@ private:
     void Synchroniser(double dateHeure, bool horloge);
     void TmThemeTimer();
     void NouveauNumero();
+    // Hands a window of a chart derived from this one to the host, or drops it when its
+    // chart could not be cast.
+    void OuvrirDerivee(TFmThmAff* fenetre);
 
     HoteTheme* hote_;
     TStyleTheme style_;

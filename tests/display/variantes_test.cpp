@@ -8,7 +8,9 @@
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmmondial.h"
+#include "display/fenetres/thmnatal.h"
 #include "display/fenetres/thmprogres.h"
+#include "display/fenetres/thmrvsolactupop.h"
 #include "display/fenetres/thmrvsolactu.h"
 #include "display/fenetres/thmrvsolprec.h"
 #include "display/fenetres/thmrvsolsuiv.h"
@@ -33,7 +35,9 @@ class HoteTest : public HoteTheme {
 public:
     double DateReference() const override { return reference; }
     bool SourceEstHorloge() const override { return false; }
+    void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
     double reference = EncodeDateHeure(2024, 3, 1, 12, 0);
+    std::vector<std::unique_ptr<QWidget>> ouvertes;
 };
 
 enum Variante { RvSolActu, RvSolSuiv, RvSolPrec, Progres, Mondial };
@@ -111,6 +115,9 @@ private slots:
     void dessinNonVide();
     void dateHorsLimites_data();
     void dateHorsLimites();
+    void revolutionDepuisLeMenu_data();
+    void revolutionDepuisLeMenu();
+    void revolutionDUnComposite();
 
 private:
     std::unique_ptr<BacASable> magasin_;
@@ -297,6 +304,89 @@ void VariantesTest::dateHorsLimites()
     QCOMPARE(magasin_->messagerie.vus.front().type, TypeMessage::Erreur);
     QVERIFY2(magasin_->messagerie.vus.front().texte.contains(QStringLiteral("hors des dates calculées")),
              qPrintable(magasin_->messagerie.vus.front().texte));
+}
+
+// The chart window's menu opens the return of its person, then walks from year to year.
+void VariantesTest::revolutionDepuisLeMenu_data()
+{
+    QTest::addColumn<bool>("depuisNatal");
+    QTest::addColumn<QStringList>("pas");
+    QTest::addColumn<QString>("annees");
+    QTest::addColumn<bool>("transits");
+    QTest::newRow("actuelle du natal") << true << QStringList{"MniRevSolActuelle"} << "2023/2024" << true;
+    QTest::newRow("suivante") << false << QStringList{"MniRevSolSuivante"} << "2024/2025" << false;
+    QTest::newRow("précédente") << false << QStringList{"MniRevSolPrecedente"} << "2022/2023" << false;
+    QTest::newRow("deux fois suivante")
+        << false << QStringList{"MniRevSolSuivante", "MniRevSolSuivante"} << "2025/2026" << false;
+    QTest::newRow("natal puis précédente deux fois")
+        << true << QStringList{"MniRevSolActuelle", "MniRevSolPrecedente", "MniRevSolPrecedente"} << "2021/2022"
+        << false;
+}
+
+void VariantesTest::revolutionDepuisLeMenu()
+{
+    QFETCH(bool, depuisNatal);
+    QFETCH(QStringList, pas);
+    QFETCH(QString, annees);
+    QFETCH(bool, transits);
+    std::unique_ptr<TFmThmAff> depart;
+    if (depuisNatal)
+        depart = std::make_unique<TFmThmNatal>(PersonneExemple(), hote_.get());
+    else
+        depart = std::make_unique<TFmThmRvSolActu>(PersonneExemple(), hote_.get());
+    TFmThmAff* source = depart.get();
+    for (const QString& nom : pas) {
+        source->PreparerMenuRadix();
+        QAction* a = source->MenuRadix()->findChild<QAction*>(nom);
+        QVERIFY2(a->isVisible() && a->isEnabled(), qPrintable(nom));
+        const std::size_t avant = hote_->ouvertes.size();
+        a->trigger();
+        QCOMPARE(hote_->ouvertes.size(), avant + 1);
+        auto* w = qobject_cast<TFmThmAff*>(hote_->ouvertes.back().get());
+        QVERIFY(w && w->Valide());
+        // Its working date: the reference date, or the source return's instant ± 365.25 + 1 day.
+        const double sourceInstant = TVersDateHeure(source->ThemeAffiche().SiecleTheme);
+        const double attendue = nom == QLatin1String("MniRevSolActuelle") ? hote_->reference
+                                : nom == QLatin1String("MniRevSolSuivante") ? sourceInstant + 366.25
+                                                                             : sourceInstant - 364.25;
+        QCOMPARE(w->ThemeAffiche().DateTravail, attendue);
+        QCOMPARE(w->ThemeAffiche().SiecleTheme, Attendu(RvSolActu, attendue).SiecleTheme);
+        source = w;
+    }
+    QCOMPARE(source->TypeTheme(), 4);
+    QCOMPARE(source->windowTitle(), QStringLiteral("Rv. Solaire ") + annees + QStringLiteral(" de Jean-Marie Dupont"));
+    QCOMPARE(source->TextePanneau(2), annees);
+    QCOMPARE(source->ThemeAffiche().Affichage.Transits, transits);
+    QVERIFY(magasin_->messagerie.vus.isEmpty());
+}
+
+// From a composite chart: the composite Sun's return (type 41), both persons, no age.
+void VariantesTest::revolutionDUnComposite()
+{
+    PersonneTheme b = PersonneExemple();
+    b.IdEtre = 8;
+    b.Prenom = "anne";
+    b.Nom = "martin";
+    b.TpsUniversel = EncodeDateHeure(1985, 11, 2, 6, 0);
+    b.SiecleNatal = DateHeureVersT(b.TpsUniversel);
+    Theme composite;
+    composite.Reglages = ParametresParDefaut(5);
+    InitThemeComposite(composite, PersonneExemple(), b, hote_->reference);
+    CalculeThemeComposite(composite);
+    TFmThmRvSolActuPop w(composite, hote_.get());
+    QVERIFY(w.Valide());
+    QCOMPARE(w.TypeTheme(), 41);
+    const Theme& th = w.ThemeAffiche();
+    Theme attendu;
+    InitRevolutionSolaireComposite(attendu, composite, hote_->reference);
+    QCOMPARE(th.SiecleTheme, attendu.SiecleTheme);
+    const QString annees = QString::number(attendu.Annee1) + QLatin1Char('/') + QString::number(attendu.Annee1 + 1);
+    QCOMPARE(w.windowTitle(),
+             QStringLiteral("Rv. Solaire ") + annees + QStringLiteral(" de Jean-Marie Dupont et Anne Martin"));
+    QCOMPARE(w.TextePanneau(0), QStringLiteral("Solaire"));
+    QCOMPARE(w.TextePanneau(1), QString());
+    QCOMPARE(w.TextePanneau(2), annees);
+    QVERIFY(th.SiecleTheme < DateHeureVersT(hote_->reference));
 }
 
 QTEST_MAIN(VariantesTest)
