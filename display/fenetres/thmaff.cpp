@@ -655,6 +655,13 @@ void TFmThmAff::Synchroniser(double dateHeure, bool horloge)
 
 void TFmThmAff::SynchroniserDate(double dateHeure)
 {
+    if (RefondreTheme(dateHeure)) {
+        update();
+        ActualiserBarre();
+        NouveauNumero();
+        hote_->ActualiserDetailleur();
+        return;
+    }
     th_.DateTravail = dateHeure;
     ActualiserBarre();
     RecalculerMobiles();

@@ -153,6 +153,14 @@ protected:
     // Throws, with a message for the user, when `dateHeure` is outside 1600 .. 4000, the
     // dates the derived charts are computed for.
     static void VerifierDateCalculable(double dateHeure);
+    // A variant that casts its chart again for a new working date (the mundane chart)
+    // does so here and returns true, also when it refused the date (shown); false: the
+    // chart stays and only the moving rings follow the date.
+    virtual bool RefondreTheme(double dateHeure)
+    {
+        (void)dateHeure;
+        return false;
+    }
     Theme th_;
     CouchesCycle cycles_;
 

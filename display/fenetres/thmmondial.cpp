@@ -5,6 +5,7 @@
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
 #include "settings/chartsettings.h"
+#include "settings/messages.h"
 
 #include <stdexcept>
 
@@ -24,11 +25,33 @@ TFmThmMondial::TFmThmMondial(HoteTheme* hote, QWidget* parent) : TFmThmAff(hote,
                 throw std::runtime_error("Thème mondial impossible à cette date.");
         }))
         return;
+    DefinirTextes();
+    Initialiser();
+}
+
+void TFmThmMondial::DefinirTextes()
+{
     const QString instant = TexteDateHeure(QDateTimeDepuis(TVersDateHeure(th_.SiecleTheme)));
     setWindowTitle(QStringLiteral("Th. Mondial") + QLatin1Char(' ') + QLatin1Char('(') + QStringLiteral("TU") +
                    QStringLiteral(": ") + instant + QLatin1Char(')'));
     DefinirTextesBarre(QStringLiteral("Mondial"), QString(), QString(), QLatin1Char('(') + instant + QLatin1Char(')'));
-    Initialiser();
+}
+
+bool TFmThmMondial::RefondreTheme(double dateHeure)
+{
+    // With its transits on, the chart stays and the transits move.
+    if (th_.Affichage.Transits)
+        return false;
+    try {
+        VerifierDateCalculable(dateHeure);
+    } catch (const std::exception& e) {
+        ErreurJournal(QStringLiteral("[TFmThmMondial.ReInitCoord] ") + QString::fromStdString(e.what()));
+        return true;
+    }
+    // On failure the routine has reported it and the previous chart stays.
+    if (InitThemeMondial(th_, dateHeure, true))
+        DefinirTextes();
+    return true;
 }
 
 } // namespace kelvarinth

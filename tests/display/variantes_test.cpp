@@ -36,7 +36,9 @@ public:
     double DateReference() const override { return reference; }
     bool SourceEstHorloge() const override { return false; }
     void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
+    double DateMemo(int) const override { return alpha; }
     double reference = EncodeDateHeure(2024, 3, 1, 12, 0);
+    double alpha = EncodeDateHeure(2000, 1, 1, 12, 0);
     std::vector<std::unique_ptr<QWidget>> ouvertes;
 };
 
@@ -118,6 +120,8 @@ private slots:
     void revolutionDepuisLeMenu_data();
     void revolutionDepuisLeMenu();
     void revolutionDUnComposite();
+    void mondialResynchronise_data();
+    void mondialResynchronise();
 
 private:
     std::unique_ptr<BacASable> magasin_;
@@ -387,6 +391,57 @@ void VariantesTest::revolutionDUnComposite()
     QCOMPARE(w.TextePanneau(1), QString());
     QCOMPARE(w.TextePanneau(2), annees);
     QVERIFY(th.SiecleTheme < DateHeureVersT(hote_->reference));
+}
+
+// "Synchroniser avec" › "Alpha": transits off, the mundane chart is cast again for Alpha;
+// transits on, only the transits move; a date out of range changes nothing.
+void VariantesTest::mondialResynchronise_data()
+{
+    QTest::addColumn<bool>("transits");
+    QTest::addColumn<double>("alpha");
+    QTest::addColumn<bool>("refondu");
+    QTest::addColumn<bool>("refus");
+    QTest::newRow("transits éteints") << false << EncodeDateHeure(2000, 1, 1, 12, 0) << true << false;
+    QTest::newRow("transits allumés") << true << EncodeDateHeure(2000, 1, 1, 12, 0) << false << false;
+    QTest::newRow("date hors limites") << false << EncodeDateHeure(4200, 1, 1, 12, 0) << false << true;
+}
+
+void VariantesTest::mondialResynchronise()
+{
+    QFETCH(bool, transits);
+    QFETCH(double, alpha);
+    QFETCH(bool, refondu);
+    QFETCH(bool, refus);
+    hote_->alpha = alpha;
+    TFmThmMondial w(hote_.get());
+    QVERIFY(w.Valide());
+    if (transits) {
+        w.PreparerMenuRadix();
+        w.MenuRadix()->findChild<QAction*>(QStringLiteral("MniTransitsVisibles"))->trigger();
+        QVERIFY(w.ThemeAffiche().Affichage.Transits);
+    }
+    const Theme avant = w.ThemeAffiche();
+    const QString titreAvant = w.windowTitle();
+    w.PreparerMenuRadix();
+    QAction* a = w.MenuRadix()->findChild<QAction*>(QStringLiteral("MniSynAlpha"));
+    QVERIFY(a->isEnabled());
+    QVERIFY(w.MenuRadix()->findChild<QAction*>(QStringLiteral("MnuSynchroniser"))->isEnabled());
+    a->trigger();
+    const Theme& th = w.ThemeAffiche();
+    if (refondu) {
+        QCOMPARE(th.SiecleTheme, DateHeureVersT(alpha));
+        QCOMPARE(th.DateTravail, alpha);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Th. Mondial (TU: ") + Date(2000, 1, 1, 12) + QLatin1Char(')'));
+        QCOMPARE(w.TextePanneau(4), QLatin1Char('(') + Date(2000, 1, 1, 12) + QLatin1Char(')'));
+        QCOMPARE(th.Reglages.SystemeMaisons, dmAuc);
+        QVERIFY(th.PlBel[plSol] != avant.PlBel[plSol]);
+    } else {
+        QCOMPARE(th.SiecleTheme, avant.SiecleTheme);
+        QCOMPARE(th.PlBel[plSol], avant.PlBel[plSol]);
+        QCOMPARE(w.windowTitle(), titreAvant);
+        QCOMPARE(th.DateTravail, refus ? avant.DateTravail : alpha);
+    }
+    QCOMPARE(magasin_->messagerie.vus.size(), refus ? 1 : 0);
 }
 
 QTEST_MAIN(VariantesTest)
