@@ -117,6 +117,7 @@ private slots:
     void dessinNonVide();
     void dateHorsLimites_data();
     void dateHorsLimites();
+    void echecDeLaBibliotheque();
     void revolutionDepuisLeMenu_data();
     void revolutionDepuisLeMenu();
     void revolutionDUnComposite();
@@ -307,6 +308,19 @@ void VariantesTest::dateHorsLimites()
     QCOMPARE(magasin_->messagerie.vus.size(), 1);
     QCOMPARE(magasin_->messagerie.vus.front().type, TypeMessage::Erreur);
     QVERIFY2(magasin_->messagerie.vus.front().texte.contains(QStringLiteral("hors des dates calculées")),
+             qPrintable(magasin_->messagerie.vus.front().texte));
+}
+
+// A step of the chart library that fails reports itself once; no window is left.
+void VariantesTest::echecDeLaBibliotheque()
+{
+    PersonneTheme p = PersonneExemple();
+    p.SiecleNatal = std::nan("");
+    TFmThmRvSolActu w(p, hote_.get());
+    QVERIFY(!w.Valide());
+    QCOMPARE(magasin_->messagerie.vus.size(), 1);
+    QCOMPARE(magasin_->messagerie.vus.front().type, TypeMessage::Erreur);
+    QVERIFY2(magasin_->messagerie.vus.front().texte.contains(QStringLiteral("RevolutionSolaire")),
              qPrintable(magasin_->messagerie.vus.front().texte));
 }
 
