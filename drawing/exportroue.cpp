@@ -59,7 +59,8 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
     // The picture is made in memory first; only a complete one reaches the disk.
     QByteArray contenu;
     QBuffer tampon(&contenu);
-    tampon.open(QIODevice::WriteOnly);
+    if (!tampon.open(QIODevice::WriteOnly))
+        EchecEcriture(fichier);
     switch (format) {
     case FormatImage::Png: {
         QImage image(taille, taille, QImage::Format_ARGB32_Premultiplied);
