@@ -376,12 +376,14 @@ QString MessageVersionGns(int versionTrouvee, const QString& dossierGns)
         + T("\n\n") + RenvoiJournal();
 }
 
-void CopieFichierSur(const QString& source, const QString& destination)
+void CopieFichierSur(const QString& source, const QString& destination,
+                     const std::function<void(qint64 fait, qint64 total)>& suivi, const QString& nomTemporaire)
 {
     const QFileInfo d(destination);
-    const QString temporaire =
-        d.absolutePath() + QStringLiteral("/.") + d.fileName() + QStringLiteral(".") +
-        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp");
+    const QString temporaire = !nomTemporaire.isEmpty()
+        ? nomTemporaire
+        : d.absolutePath() + QStringLiteral("/.") + d.fileName() + QStringLiteral(".") +
+              QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".tmp");
     const QString echec = QStringLiteral("Copie impossible de \"%1\" vers \"%2\"").arg(source, destination);
     QFile src(source);
     if (!src.open(QIODevice::ReadOnly))
@@ -390,6 +392,10 @@ void CopieFichierSur(const QString& source, const QString& destination)
     if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Leve(echec + QStringLiteral(": ") + dst.errorString());
     try {
+        const qint64 total = src.size();
+        qint64 fait = 0;
+        if (suivi)
+            suivi(fait, total);
         constexpr qint64 Bloc = 64 * 1024;
         while (!src.atEnd()) {
             const QByteArray b = src.read(Bloc);
@@ -397,6 +403,9 @@ void CopieFichierSur(const QString& source, const QString& destination)
                 Leve(echec + QStringLiteral(": ") + src.errorString());
             if (dst.write(b) != b.size())
                 Leve(echec + QStringLiteral(": ") + dst.errorString());
+            fait += b.size();
+            if (suivi)
+                suivi(fait, total);
         }
         // On disk before it takes the real name: a crash leaves the old file or the
         // whole new one, never a short one.

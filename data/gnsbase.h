@@ -102,8 +102,13 @@ QString MessageVersionGns(int versionTrouvee, const QString& dossierGns);
 // Copy of one file with the program's rule for databases: written under a temporary
 // name in the destination folder, synced, then renamed over the destination, so that
 // an interrupted copy never leaves a half file, nor no file, under the real name.
-// Throws ErreurBase on failure.
-void CopieFichierSur(const QString& source, const QString& destination);
+// Throws ErreurBase on failure. `suivi`, when given, hears the bytes copied so far and
+// the source's size, before the first block and after each one. `temporaire` names the
+// temporary file when the caller must find a copy cut short by a crash; by default it
+// is a hidden name of its own.
+void CopieFichierSur(const QString& source, const QString& destination,
+                     const std::function<void(qint64 fait, qint64 total)>& suivi = {},
+                     const QString& temporaire = {});
 
 class TMdGns {
 public:

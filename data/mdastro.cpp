@@ -5,6 +5,7 @@
 #include "data/dateformats.h"
 #include "data/dossiers.h"
 #include "data/fieldtypes.h"
+#include "data/gnsbase.h"
 #include "data/schema.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -22,9 +23,6 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <limits>
 #include <optional>
@@ -425,58 +423,24 @@ void TMdAstro::TablesExistes()
     }
 }
 
-// Copies the template under a temporary name, flushes it to disk, then gives it its
-// name; a copy cut short leaves only the temporary file, which the next start removes.
+// The template (or the database, for its backup copy) is copied whole under the name
+// "<destination>.copie", synced and renamed (CopieFichierSur): a copy cut short leaves
+// only that file, which the next copy removes first.
 void TMdAstro::CopieModele(const QString& source, const QString& destination, bool progression)
 {
     const QString temporaire = destination + QStringLiteral(".copie");
     QFile::remove(temporaire);
-    QFile src(source);
-    if (!src.open(QIODevice::ReadOnly))
-        throw ErreurBase(NatureErreurBase::Autre,
-                         QStringLiteral("Le modèle de base de données \"%1\" est illisible: %2").arg(Natif(source), src.errorString()));
-    QFile dst(temporaire);
-    if (!dst.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ErreurBase(NatureErreurBase::Autre,
-                         QStringLiteral("Impossible de créer le fichier \"%1\": %2").arg(Natif(temporaire), dst.errorString()));
-    const qint64 total = src.size();
-    qint64 fait = 0;
-    const QString nom = QFileInfo(source).fileName();
-    try {
-        if (progression && progression_)
-            progression_(nom, 0, total);
-        constexpr qint64 Bloc = 64 * 1024;
-        while (!src.atEnd()) {
-            const QByteArray b = src.read(Bloc);
-            if (b.isEmpty() && src.error() != QFileDevice::NoError)
-                throw ErreurBase(NatureErreurBase::Autre,
-                                 QStringLiteral("Lecture de \"%1\" impossible: %2").arg(Natif(source), src.errorString()));
-            if (dst.write(b) != b.size())
-                throw ErreurBase(NatureErreurBase::Autre,
-                                 QStringLiteral("Écriture de \"%1\" impossible: %2").arg(Natif(temporaire), dst.errorString()));
-            fait += b.size();
-            if (progression && progression_)
-                progression_(nom, fait, total);
-        }
-        if (!dst.flush() || ::fsync(dst.handle()) != 0)
-            throw ErreurBase(NatureErreurBase::Autre,
-                             QStringLiteral("Écriture de \"%1\" impossible: %2").arg(Natif(temporaire), dst.errorString()));
-        dst.close();
-        // QFile::rename never replaces an existing file.
-        if (!QFile::rename(temporaire, destination))
-            throw ErreurBase(NatureErreurBase::Autre,
-                             QStringLiteral("Impossible de renommer \"%1\" en \"%2\".").arg(Natif(temporaire), Natif(destination)));
-        // The new name itself reaches the disk before the database is used.
-        const int dossier = ::open(QFile::encodeName(QFileInfo(destination).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-        if (dossier >= 0) {
-            ::fsync(dossier);
-            ::close(dossier);
-        }
-    } catch (...) {
-        dst.close();
-        QFile::remove(temporaire);
-        throw;
+    {
+        // An unreadable template is said as such, before anything is written.
+        QFile src(source);
+        if (!src.open(QIODevice::ReadOnly))
+            throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("Le modèle de base de données \"%1\" est illisible: %2")
+                                                          .arg(Natif(source), src.errorString()));
     }
+    std::function<void(qint64, qint64)> suivi;
+    if (progression && progression_)
+        suivi = [this, nom = QFileInfo(source).fileName()](qint64 fait, qint64 total) { progression_(nom, fait, total); };
+    CopieFichierSur(source, destination, suivi, temporaire);
 }
 
 void TMdAstro::OuvreDatabase()
