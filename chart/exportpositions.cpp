@@ -162,9 +162,10 @@ public:
 
 private:
     // ---- Cells, 1-based as the layouts are described ----
+    // An empty value leaves the cell empty.
     void Texte(int l, int c, const std::string& t, bool arobase = false)
     {
-        if (c > 0)
+        if (c > 0 && !t.empty())
             feuille_.Texte(l - 1, c - 1, t, arobase);
     }
     void Nombre(int l, int c, double x)
@@ -229,13 +230,14 @@ private:
         ++ligne_;
     }
 
-    // Bodies of one ring: natal, transits, progressions.
+    // Bodies of one ring: natal, transits, progressions. The natal ring lacks what the
+    // chart did not compute (Fortune without houses); a moving ring shows what it lists.
     void Anneau(const std::string& titre, const Colonnes& c, bool montre, const ParAstre<bool>& visibles,
-                const ParAstre<double>& bel, const DrapeauxRetro* retro)
+                const ParAstre<double>& bel, const DrapeauxRetro* retro, bool natal = false)
     {
         Debut(titre, c);
         for (int i = 0; i < static_cast<int>(NbAstres); ++i) {
-            if (montre && visibles[i] && astres_[i])
+            if (montre && visibles[i] && (!natal || astres_[i]))
                 Position(c, NomAstre(i), bel[i], retro && Retrograde(*retro, i));
             else
                 Invisible(c, NomAstre(i));
@@ -527,7 +529,7 @@ private:
         const bool complete = famille_ == Famille::Complete;
         Coordonnees(c);
         Maisons(c);
-        Anneau("LONGITUDES", c, true, r.AstresVisibles, th_.PlBel, &th_.PlRetro);
+        Anneau("LONGITUDES", c, true, r.AstresVisibles, th_.PlBel, &th_.PlRetro, true);
         if (f_.version > 2.0 + 1e-9)
             Aspects(c);
         Sabians(c);
@@ -563,7 +565,7 @@ private:
         const bool composite = famille_ == Famille::Composite;
         Coordonnees(Colonnes{3, 4, 0, 0, 5, 6, 7, 0});
         Maisons(Colonnes{9, 10, 11, 0, 0, 12, 13, 0});
-        Anneau("LONGITUDES", Colonnes{15, 16, 17, 18, 19, 20, 21, 0}, true, r.AstresVisibles, th_.PlBel, &th_.PlRetro);
+        Anneau("LONGITUDES", Colonnes{15, 16, 17, 18, 19, 20, 21, 0}, true, r.AstresVisibles, th_.PlBel, &th_.PlRetro, true);
         Aspects(Colonnes{23, 24, 25, 0, 0, 0, 0, 0});
         Sabians(Colonnes{27, 28, 29, 0, 0, 31, 0, 0});
         if (!composite) {
