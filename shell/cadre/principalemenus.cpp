@@ -14,6 +14,7 @@
 #include "shell/cadre/minuterie.h"
 #include "shell/detailleur/detailleur.h"
 #include "shell/detailleur/repartitiondetailleur.h"
+#include "shell/rapports/exportexcel.h"
 #include "widgets/aide.h"
 #include "widgets/fenetreenfant.h"
 
@@ -401,9 +402,17 @@ void TFmPrincipale::CreerMenuImprimer()
     ItemEnfant(m, "MniExporterMetafile", QStringLiteral("Exporter le graphisme en métafile..."), 222,
                QStringLiteral("Enregistrer le dessin du thème actif en image vectorielle"),
                CommandeEnfant::ExporterMetafile, graphique);
-    ItemEnfant(m, "MniExporterPositionsExcel", QStringLiteral("Exporter les positions vers Excel..."), 223,
+    // The export reads the chart record the window shows; the window itself has nothing to do.
+    ItemAction(m, "MniExporterPositionsExcel", QStringLiteral("Exporter les positions vers Excel..."), 223,
                QStringLiteral("Exporter les positions du thème actif vers le tableur"),
-               CommandeEnfant::ExporterPositionsExcel, graphique);
+               [this] {
+                   if (const FenetreEnfant* e = InterfaceEnfant(EnfantActif()); e && e->Graphique() && e->ThemeEnfant())
+                       ExporterPositionsExcel(*e->ThemeEnfant());
+               },
+               [this] {
+                   const FenetreEnfant* e = InterfaceEnfant(EnfantActif());
+                   return e && e->Graphique();
+               });
     ItemEnfant(m, "MniExporterResultatsExcel", QStringLiteral("Exporter les résultats vers Excel..."), 250,
                QStringLiteral("Exporter les résultats de la fenêtre active vers le tableur"),
                CommandeEnfant::ExporterResultatsExcel, [repartition](const FenetreEnfant& e) { return e.Resultat() && !repartition(e); });

@@ -177,7 +177,7 @@ TFmReglagesDivers::TFmReglagesDivers(TMdAstro* md, QWidget* parent) : QDialog(pa
         return c;
     };
     cbFermer_ = coche("CbFermer",
-                      QStringLiteral("Enregistrer sous ") + EntreGuillemets("Kelvarinth.xls") + QStringLiteral(" et fermer Excel"),
+                      QStringLiteral("Enregistrer sous ") + EntreGuillemets("Kelvarinth.xlsx") + QStringLiteral(" et fermer Excel"),
                       reg::ExpExcelFermer);
     cbRenommer_ = coche("CbRenommer",
                         QStringLiteral("Renommer le précédent fichier exporté en ") + EntreGuillemets("Kelvarinth.bak"),
@@ -185,7 +185,7 @@ TFmReglagesDivers::TFmReglagesDivers(TMdAstro* md, QWidget* parent) : QDialog(pa
     cbSupprimer_ = coche("CbSupprimer", QStringLiteral("Supprimer le fichier ") + EntreGuillemets("Kelvarinth.bak"),
                          reg::ExpExcelDelete);
     excel->layout()->addWidget(interaction);
-    auto* destination = new QGroupBox(QStringLiteral("Destination de ") + EntreGuillemets("Kelvarinth.xls"), excel);
+    auto* destination = new QGroupBox(QStringLiteral("Destination de ") + EntreGuillemets("Kelvarinth.xlsx"), excel);
     destination->setObjectName(QStringLiteral("GbDestination"));
     auto* hd = new QHBoxLayout(destination);
     edDossier_ = Champ(destination, "EdDossier");

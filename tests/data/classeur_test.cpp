@@ -2,14 +2,12 @@
 // (openpyxl), and the failures that must leave the previous workbook as it was.
 #include "data/classeur.h"
 
+#include "lecteurxlsx.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,41 +15,8 @@ using namespace kelvarinth;
 
 namespace {
 
-struct Lu {
-    QString valeur;
-    QString type;    // openpyxl's data type: "s" text, "n" number, "f" formula
-    QString format;  // number format
-    double nombre = 0.0;
-};
-
-// Cells by "row,column" (1-based) and column widths, as openpyxl reads them.
-struct Lecture {
-    QHash<QString, Lu> cellules;
-    QHash<QString, double> largeurs;
-};
-
-Lecture Lire(const QString& chemin)
-{
-    QProcess p;
-    p.start(QStringLiteral(KELVARINTH_PYTHON3), {QStringLiteral(LIRE_XLSX), chemin});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qFatal("lire_xlsx.py: %s", p.readAllStandardError().constData());
-    const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-    Lecture l;
-    for (const QJsonValue& v : o.value(QStringLiteral("cells")).toArray()) {
-        const QJsonArray a = v.toArray();
-        Lu lu;
-        lu.valeur = a.at(2).isDouble() ? QString::number(a.at(2).toDouble()) : a.at(2).toString();
-        lu.nombre = a.at(2).toDouble();
-        lu.type = a.at(3).toString();
-        lu.format = a.at(4).toString();
-        l.cellules.insert(QStringLiteral("%1,%2").arg(a.at(0).toInt()).arg(a.at(1).toInt()), lu);
-    }
-    const QJsonObject w = o.value(QStringLiteral("widths")).toObject();
-    for (auto it = w.begin(); it != w.end(); ++it)
-        l.largeurs.insert(it.key(), it.value().toDouble());
-    return l;
-}
+using test::ClasseurLu;
+using test::LireClasseur;
 
 QByteArray Contenu(const QString& chemin)
 {
@@ -75,7 +40,7 @@ private slots:
 private:
     // The fixture written once and read back once: the reader is a separate process.
     QTemporaryDir dossier_;
-    Lecture lu_;
+    ClasseurLu lu_;
 };
 
 // Headers and rows of the fixture: names that a spreadsheet would read as formulas.
@@ -96,7 +61,8 @@ void ClasseurTest::initTestCase()
 {
     const QString chemin = dossier_.filePath(QString::fromLatin1(FichierClasseur));
     QCOMPARE(EcrireClasseur(chemin, Fixture()), QString());
-    lu_ = Lire(chemin);
+    lu_ = LireClasseur(chemin);
+    QVERIFY2(lu_.ok, qPrintable(lu_.erreur));
 }
 
 void ClasseurTest::tableau_data()
@@ -126,9 +92,9 @@ void ClasseurTest::tableau()
     QFETCH(QString, valeur);
     QFETCH(QString, type);
     QFETCH(QString, format);
-    const Lecture& l = lu_;
+    const ClasseurLu& l = lu_;
     QVERIFY2(l.cellules.contains(cellule), qPrintable(cellule));
-    const Lu lu = l.cellules.value(cellule);
+    const test::CelluleLue lu = l.cellules.value(cellule);
     QCOMPARE(lu.type, type);
     if (type == QLatin1String("n"))
         QCOMPARE(lu.nombre, valeur.toDouble());
@@ -143,7 +109,7 @@ void ClasseurTest::tableau()
 void ClasseurTest::largeurs()
 {
     // Widths follow the longest text in characters, not bytes: "@Élodie d'Aubigné" is 17.
-    const Lecture& l = lu_;
+    const ClasseurLu& l = lu_;
     QVERIFY(l.largeurs.value(QStringLiteral("A")) >= 17.0);
     QVERIFY(l.largeurs.value(QStringLiteral("A")) < 21.0);
     QVERIFY(l.largeurs.value(QStringLiteral("B")) >= 16.0);

@@ -836,7 +836,7 @@ void ReglagesTest::diversFormatInconnu()
     TFmReglagesDivers d(nullptr);
     QVERIFY(d.Choix(QStringLiteral("RgFormat"), 1)->isChecked());
     QCOMPARE(TFmReg().LireChaine("", "ExpExcelFormat", {}), QStringLiteral("LGN9"));
-    QVERIFY(d.CbFermer()->text().contains(QStringLiteral("\"Kelvarinth.xls\" et fermer Excel")));
+    QVERIFY(d.CbFermer()->text().contains(QStringLiteral("\"Kelvarinth.xlsx\" et fermer Excel")));
     QVERIFY(d.CbSupprimer()->text().endsWith(QStringLiteral("\"Kelvarinth.bak\"")));
 }
 
