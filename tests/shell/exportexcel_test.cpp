@@ -1,7 +1,7 @@
 // The spreadsheet exports as the user meets them: a temporary workbook opened with the
 // desktop's program, or "Kelvarinth.xlsx" saved in the export folder with its backup, and
 // the warnings that replace "done" when something fails.
-#include "bacasable.h"
+#include "environnement.h"
 #include "lecteurxlsx.h"
 
 #include "chart/derives.h"
@@ -10,9 +10,14 @@
 #include "calc/timeangles.h"
 #include "settings/fmreg.h"
 #include "settings/nomsreglages.h"
+#include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmnatal.h"
+#include "shell/cadre/principale.h"
 #include "shell/rapports/exportexcel.h"
 
+#include <QAction>
 #include <QDate>
+#include <QMdiArea>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +26,7 @@
 
 using namespace kelvarinth;
 using kelvarinth::test::BacASable;
+using kelvarinth::test::BacASableBases;
 using kelvarinth::test::LireClasseur;
 
 namespace {
@@ -69,6 +75,7 @@ private slots:
     void typeRefuse();
     void versionIllisible();
     void resultatsAvecFormules();
+    void menuDuThemeActif();
 };
 
 void ExportExcelTest::temporaireOuvert()
@@ -211,6 +218,53 @@ void ExportExcelTest::resultatsAvecFormules()
     QCOMPARE(lu.cellules.value(QStringLiteral("2,1")).type, QStringLiteral("n"));
     QCOMPARE(lu.Texte(2, 3), QStringLiteral("17/05/1990"));
     QCOMPARE(lu.Texte(3, 2), QStringLiteral("@Martin"));
+    QDir(QFileInfo(chemin).absolutePath()).removeRecursively();
+}
+
+void ExportExcelTest::menuDuThemeActif()
+{
+    BacASableBases env;
+    env.CreerModeles();
+    env.LangueChoisie();
+    Programme programme(test::Options(env));
+    QVERIFY(programme.Demarrer());
+    TFmPrincipale* fm = programme.Principale();
+    QVERIFY(fm->Pret());
+    QAction* action = fm->Commande(QStringLiteral("MniExporterPositionsExcel"));
+    QVERIFY(action);
+    fm->ActualiserCommandes();
+    QVERIFY(!action->isEnabled());
+
+    HoteTheme hote;
+    PersonneTheme p;
+    p.Prenom = "Jeanne";
+    p.Nom = "O'Neil";
+    p.TpsUniversel = EncodeDateHeure(1990, 5, 17, 14, 30);
+    p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+    p.Natal = CoordonneesLieu{"4852", true, "00220", true, "France", "Paris"};
+    p.Residence = p.Natal;
+    auto* w = new TFmThmNatal(p, &hote);
+    fm->Mdi()->setActiveSubWindow(fm->AjouterFenetre(w));
+    fm->ActualiserCommandes();
+    QVERIFY(action->isEnabled());
+    env.urls.clear();
+    action->trigger();
+    QCOMPARE(env.urls.size(), 1);
+    const QString chemin = env.urls.first().toLocalFile();
+    const auto lu = LireClasseur(chemin);
+    QVERIFY2(lu.ok, qPrintable(lu.erreur));
+    QCOMPARE(lu.Texte(3, 2), QStringLiteral("THÈME NATAL"));
+    QCOMPARE(lu.Texte(4, 2), QStringLiteral("Jeanne"));
+    QCOMPARE(lu.Texte(5, 2), QStringLiteral("O'Neil"));
+    // The positions are those of the window's own chart.
+    const Theme* th = w->ThemeEnfant();
+    int soleil = 0;
+    for (int l = 1; l < 100 && !soleil; ++l)
+        if (lu.Texte(l, 1) == QLatin1String("LONGITUDES"))
+            soleil = l + 1;
+    QCOMPARE(lu.Texte(soleil, 1), QStringLiteral("Soleil"));
+    QCOMPARE(lu.Texte(soleil, 2),
+             QString::fromStdString(TexteDegMin(DecimalVersDMM(Degres(PosDansSigne(th->PlBel[plSol]))))));
     QDir(QFileInfo(chemin).absolutePath()).removeRecursively();
 }
 
