@@ -9,6 +9,7 @@
 #include "settings/reglagesgeneraux.h"
 #include "widgets/aide.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,22 @@ QString ExporterPositionsExcel(const Theme& th)
 QString ExporterResultatsExcel(const QStringList& entetes, const QList<QVariantList>& lignes)
 {
     return EnvoyerClasseur(FeuilleTableau(entetes, lignes));
+}
+
+QString ExporterResultatsExcel(const QAbstractItemModel& modele)
+{
+    QStringList entetes;
+    for (int c = 0; c < modele.columnCount(); ++c)
+        entetes << modele.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QList<QVariantList> lignes;
+    lignes.reserve(modele.rowCount());
+    for (int l = 0; l < modele.rowCount(); ++l) {
+        QVariantList ligne;
+        for (int c = 0; c < modele.columnCount(); ++c)
+            ligne << modele.data(modele.index(l, c), Qt::EditRole);
+        lignes << ligne;
+    }
+    return ExporterResultatsExcel(entetes, lignes);
 }
 
 } // namespace kelvarinth

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QAbstractItemModel;
+
 namespace kelvarinth {
 
 struct Theme;
@@ -27,5 +29,8 @@ QString ExporterPositionsExcel(const Theme& th);
 // "Exporter les résultats vers Excel..." of a result window: a header row, then one row
 // per result (numbers stay numbers, dates become texts, every other value a text).
 QString ExporterResultatsExcel(const QStringList& entetes, const QList<QVariantList>& lignes);
+// The same for the table a result window shows: its horizontal headers, then its rows
+// with their edit values (the typed values, not the texts shown).
+QString ExporterResultatsExcel(const QAbstractItemModel& modele);
 
 } // namespace kelvarinth

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDate>
 #include <QMdiArea>
+#include <QStandardItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,7 @@ private slots:
     void typeRefuse();
     void versionIllisible();
     void resultatsAvecFormules();
+    void resultatsDUnModele();
     void menuDuThemeActif();
 };
 
@@ -218,6 +220,29 @@ void ExportExcelTest::resultatsAvecFormules()
     QCOMPARE(lu.cellules.value(QStringLiteral("2,1")).type, QStringLiteral("n"));
     QCOMPARE(lu.Texte(2, 3), QStringLiteral("17/05/1990"));
     QCOMPARE(lu.Texte(3, 2), QStringLiteral("@Martin"));
+    QDir(QFileInfo(chemin).absolutePath()).removeRecursively();
+}
+
+void ExportExcelTest::resultatsDUnModele()
+{
+    BacASable bac;
+    QStandardItemModel modele(2, 3);
+    modele.setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Longitude")});
+    const QList<QVariantList> valeurs{{12, QStringLiteral("=1+1"), 56.25}, {13, QStringLiteral("-d'Arc"), QVariant()}};
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < 3; ++c)
+            modele.setData(modele.index(l, c), valeurs[l][c], Qt::EditRole);
+    const QString chemin = ExporterResultatsExcel(modele);
+    QVERIFY(!chemin.isEmpty());
+    const auto lu = LireClasseur(chemin);
+    QVERIFY2(lu.ok, qPrintable(lu.erreur));
+    QCOMPARE(lu.Texte(1, 3), QStringLiteral("Longitude"));
+    QCOMPARE(lu.cellules.value(QStringLiteral("2,1")).nombre, 12.0);
+    QCOMPARE(lu.cellules.value(QStringLiteral("2,2")).type, QStringLiteral("s"));
+    QCOMPARE(lu.Texte(2, 2), QStringLiteral("=1+1"));
+    QCOMPARE(lu.cellules.value(QStringLiteral("2,3")).nombre, 56.25);
+    QCOMPARE(lu.Texte(3, 2), QStringLiteral("-d'Arc"));
+    QVERIFY(!lu.cellules.contains(QStringLiteral("3,3")));
     QDir(QFileInfo(chemin).absolutePath()).removeRecursively();
 }
 
