@@ -161,6 +161,13 @@ protected:
         (void)dateHeure;
         return false;
     }
+    // After the variant has changed the chart's own instant (the chart editor): computes
+    // it again, repaints, refreshes the bar and takes a new display number.
+    void Refondre();
+    // Width kept free on the right for a variant's own controls; the wheel is centred in
+    // the rest.
+    void ReserverPanneauDroit(int largeur);
+    int LargeurPanneauDroit() const { return panneauDroit_; }
     Theme th_;
     CouchesCycle cycles_;
 
@@ -190,7 +197,8 @@ private:
     void PublierAnimation();
     void Demarrer(int sens);
     void RecalculerMobiles();
-    void CalculerTout();
+    // False when the chart could not be computed (the failure was shown).
+    bool CalculerTout();
     void ApresChangementCouche();
     void Synchroniser(double dateHeure, bool horloge);
     void TmThemeTimer();
@@ -225,6 +233,7 @@ private:
     QMenu* pmBarre_;
     bool echecSignale_ = false;
     bool valide_ = true;
+    int panneauDroit_ = 0;
 };
 
 } // namespace kelvarinth
