@@ -569,6 +569,17 @@ void TFmThmAff::AfficherEchec(const std::string& texte)
         m->Afficher(QString::fromStdString(texte), TypeMessage::Erreur, BoutonsMessage::Ok, 0);
 }
 
+void TFmThmAff::ReglerRevolution(int typeTheme, bool anneaux)
+{
+    const SourceReglagesReg source;
+    th_.Reglages = LireParametresTheme(source, typeTheme);
+    th_.Affichage = LireAffichageRevolution(source);
+    if (!anneaux)
+        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
+    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
+    offreProgressions_ = false;
+}
+
 void TFmThmAff::VerifierDateCalculable(double dateHeure)
 {
     if (dateHeure >= DateMiniAnimation() && dateHeure <= DateMaxiAnimation())

@@ -150,6 +150,9 @@ protected:
     // Runs the variant's set-up of the chart record (a derived instant, a date check); a
     // failure is shown once in an error box, logged, and leaves the window invalid.
     bool Preparer(const std::function<void()>& miseEnPlace);
+    // Settings of a return of type `typeTheme`: it carries and offers the transits only,
+    // on at creation as the main window's two return switches say when `anneaux`, else off.
+    void ReglerRevolution(int typeTheme, bool anneaux);
     // Throws, with a message for the user, when `dateHeure` is outside 1600 .. 4000, the
     // dates the derived charts are computed for.
     static void VerifierDateCalculable(double dateHeure);

@@ -5,7 +5,6 @@
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
-#include "settings/chartsettings.h"
 
 namespace kelvarinth {
 
@@ -25,14 +24,7 @@ TFmThmRvLunActuPop::TFmThmRvLunActuPop(const Theme& source, double dateTravail, 
 {
     setObjectName(QStringLiteral("FmThmRvLunActuPop"));
     const int type = TypeRevolutionLunaire(source.TypeTheme);
-    const SourceReglagesReg reglages;
-    th_.Reglages = LireParametresTheme(reglages, type);
-    th_.Affichage = LireAffichageRevolution(reglages);
-    if (!anneaux)
-        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
-    // A return carries the transits only.
-    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
-    offreProgressions_ = false;
+    ReglerRevolution(type, anneaux);
     if (!Preparer([&] {
             VerifierDateCalculable(dateTravail);
             InitRevolutionLunaire(th_, source, dateTravail);

@@ -4,7 +4,6 @@
 #include "chart/derives.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
-#include "settings/chartsettings.h"
 
 namespace kelvarinth {
 
@@ -18,14 +17,7 @@ TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, double dateTravail, 
     : TFmThmAff(hote, parent)
 {
     setObjectName(QStringLiteral("FmThmRvSolActu"));
-    const SourceReglagesReg source;
-    th_.Reglages = LireParametresTheme(source, 4);
-    th_.Affichage = LireAffichageRevolution(source);
-    if (!anneaux)
-        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
-    // A return carries the transits only.
-    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
-    offreProgressions_ = false;
+    ReglerRevolution(4, anneaux);
     // The working date is set before the return is searched from it.
     if (!Preparer([&] {
             VerifierDateCalculable(dateTravail);
