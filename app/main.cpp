@@ -100,7 +100,12 @@ void EnregistrerFenetres(TFmPrincipale& principale)
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
         if (!etre)
             return nullptr;
-        return new TFmThmNatal(PersonneDepuisEtre(*etre), &hote);
+        auto* w = new TFmThmNatal(PersonneDepuisEtre(*etre), &hote);
+        // A chart that could not be computed was told to the user: no window.
+        if (w->Valide())
+            return w;
+        delete w;
+        return nullptr;
     });
 }
 

@@ -1,11 +1,24 @@
-// Chart display: one wheel drawn into a 1000 x 1000 image, and one animation step of the
+// Chart display: one wheel drawn into a 1000 x 1000 image, one animation step of the
 // natal chart window (moving rings recomputed, then the window painted), which must stay
-// well inside the fastest animation tick of 10 ms.
+// well inside the fastest animation tick of 10 ms, and the opening of every chart window
+// variant (its chart computed, searches included, and its first painting), which should
+// stay under 50 ms.
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
+#include "display/fenetres/thmedition.h"
+#include "display/fenetres/thmhoraire.h"
+#include "display/fenetres/thmlunaison.h"
+#include "display/fenetres/thmmondial.h"
 #include "display/fenetres/thmnatal.h"
+#include "display/fenetres/thmnatphasenat.h"
+#include "display/fenetres/thmprogres.h"
+#include "display/fenetres/thmrvlunactupop.h"
+#include "display/fenetres/thmrvlunsuivpop.h"
+#include "display/fenetres/thmrvsolactu.h"
+#include "display/fenetres/thmrvsolannee.h"
+#include "display/fenetres/thmrvsolsuivpop.h"
 #include "display/grilles/grillesaspects.h"
 #include "drawing/roue.h"
 #include "drawing/style.h"
@@ -22,6 +35,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 using namespace kelvarinth;
@@ -37,6 +51,7 @@ PersonneTheme Personne()
     p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
     p.Natal.Latitude = "4852";
     p.Natal.Longitude = "00220";
+    p.Residence = p.Natal;
     return p;
 }
 
@@ -123,6 +138,118 @@ void BM_PasAnimationFenetre(benchmark::State& state)
     fenetre.Arreter();
 }
 BENCHMARK(BM_PasAnimationFenetre)->Unit(benchmark::kMillisecond);
+
+// Opening a variant window: its chart cast (return searches included), then its first
+// painting at 800 x 800. The source charts of the windows opened from another one are
+// made once, outside the measure, as the source window holds them.
+enum VarianteBanc {
+    VbNatal,
+    VbRvSolaire,
+    VbRvSolaireSuivante,
+    VbRvSolaireAnnee,
+    VbRvLunaire,
+    VbRvLunaireSuivante,
+    VbRvSoliLunaire,
+    VbProgresse,
+    VbMondial,
+    VbHoraire,
+    VbLunaison,
+    VbLunaisonAvecListe,
+    VbPhaseNatale,
+    VbCycleTheorique,
+    VbCycleComplet,
+    VbEdition,
+    NbVariantesBanc
+};
+
+const char* const kNomsVariantes[NbVariantesBanc] = {
+    "natal", "révolution solaire", "révolution solaire suivante", "révolution d'une année",
+    "révolution lunaire", "révolution lunaire suivante", "révolution soli-lunaire", "progressé", "mondial",
+    "horaire", "lunaison 4", "lunaison 4 avec la liste des lunaisons", "phase natale", "cycle théorique",
+    "cycle complet", "édition du thème natal"};
+
+void BM_OuvrirVariante(benchmark::State& state)
+{
+    const auto v = static_cast<VarianteBanc>(state.range(0));
+    state.SetLabel(kNomsVariantes[v]);
+    const PersonneTheme p = Personne();
+    const Theme natal = ThemeComplet();
+    Theme solaire;
+    solaire.Reglages = ParametresParDefaut(4);
+    InitRevolutionSolaire(solaire, p, EncodeDateHeure(2024, 3, 1, 12, 0));
+    CalculeThemeGraphique(solaire);
+    Theme lunaire;
+    lunaire.Reglages = ParametresParDefaut(7);
+    InitRevolutionLunaire(lunaire, natal, EncodeDateHeure(2024, 3, 1, 12, 0));
+    CalculeThemeGraphique(lunaire);
+    const LunaisonsNatales lunaisons = CalLunaisonsNatales(p.SiecleNatal);
+    const double debut = EncodeDateHeure(2020, 1, 24, 21, 42);
+    const double fin = EncodeDateHeure(2020, 2, 23, 15, 32);
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        std::unique_ptr<TFmThmAff> w;
+        switch (v) {
+        case VbNatal:
+            w = std::make_unique<TFmThmNatal>(p);
+            break;
+        case VbRvSolaire:
+            w = std::make_unique<TFmThmRvSolActu>(p);
+            break;
+        case VbRvSolaireSuivante:
+            w = std::make_unique<TFmThmRvSolSuivPop>(solaire);
+            break;
+        case VbRvSolaireAnnee:
+            w = std::make_unique<TFmThmRvSolAnnee>(p, 2030);
+            break;
+        case VbRvLunaire:
+            w = std::make_unique<TFmThmRvLunActuPop>(natal);
+            break;
+        case VbRvLunaireSuivante:
+            w = std::make_unique<TFmThmRvLunSuivPop>(lunaire);
+            break;
+        case VbRvSoliLunaire:
+            w = std::make_unique<TFmThmRvLunActuPop>(solaire);
+            break;
+        case VbProgresse:
+            w = std::make_unique<TFmThmProgres>(p);
+            break;
+        case VbMondial:
+            w = std::make_unique<TFmThmMondial>();
+            break;
+        case VbHoraire:
+            w = std::make_unique<TFmThmHoraire>(p);
+            break;
+        case VbLunaison:
+            w = std::make_unique<TFmThmLunaison4>(p, lunaisons);
+            break;
+        case VbLunaisonAvecListe:
+            w = std::make_unique<TFmThmLunaison4>(p, CalLunaisonsNatales(p.SiecleNatal));
+            break;
+        case VbPhaseNatale:
+            w = std::make_unique<TFmThmNatPhaseNat>(p, debut, fin);
+            break;
+        case VbCycleTheorique:
+            w = std::make_unique<TFmThmNatCycleNatTheo>(p, debut, fin);
+            break;
+        case VbCycleComplet:
+            w = std::make_unique<TFmThmNatCycleNatAppro>(p, debut, fin);
+            break;
+        case VbEdition:
+            w = std::make_unique<TFmThmEdition>(p, nullptr);
+            break;
+        case NbVariantesBanc:
+            break;
+        }
+        if (!w || !w->Valide()) {
+            state.SkipWithError("la fenêtre n'a pas pu s'ouvrir");
+            break;
+        }
+        w->resize(800, 800);
+        w->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_OuvrirVariante)->DenseRange(0, NbVariantesBanc - 1)->Unit(benchmark::kMillisecond);
 
 // The grids in a page, as the inspector holds them.
 void Placer(TGrillesAspects& grilles, QWidget& page)

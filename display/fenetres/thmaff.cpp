@@ -6,6 +6,9 @@
 #include "chart/pipeline.h"
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmrvlunactupop.h"
+#include "display/fenetres/thmrvlunprecpop.h"
+#include "display/fenetres/thmrvlunsuivpop.h"
 #include "display/fenetres/thmrvsolactupop.h"
 #include "display/fenetres/thmrvsolprecpop.h"
 #include "display/fenetres/thmrvsolsuivpop.h"
@@ -118,7 +121,9 @@ TFmThmAff::~TFmThmAff()
 
 void TFmThmAff::Initialiser()
 {
-    CalculerTout();
+    // A chart that could not be computed is not shown half drawn: the caller drops it.
+    if (!CalculerTout())
+        valide_ = false;
     animation_->Reinitialiser();
     options_ = TFmDes{};
     CreerEtiquettes();
@@ -266,9 +271,15 @@ void TFmThmAff::CreerMenus()
         OuvrirDerivee(new TFmThmRvSolPrecPop(th_, hote_));
     });
     item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), {});
-    item(pmRadix_, "MniRevLunActuelle", QStringLiteral("Révolution lunaire actuelle"), {});
-    item(pmRadix_, "MniRevLunSuivante", QStringLiteral("Révolution lunaire suivante"), {});
-    item(pmRadix_, "MniRevLunPrecedente", QStringLiteral("Révolution lunaire précédente"), {});
+    item(pmRadix_, "MniRevLunActuelle", QStringLiteral("Révolution lunaire actuelle"), [this] {
+        OuvrirDerivee(new TFmThmRvLunActuPop(th_, hote_));
+    });
+    item(pmRadix_, "MniRevLunSuivante", QStringLiteral("Révolution lunaire suivante"), [this] {
+        OuvrirDerivee(new TFmThmRvLunSuivPop(th_, hote_));
+    });
+    item(pmRadix_, "MniRevLunPrecedente", QStringLiteral("Révolution lunaire précédente"), [this] {
+        OuvrirDerivee(new TFmThmRvLunPrecPop(th_, hote_));
+    });
     pmRadix_->addSeparator()->setObjectName(QStringLiteral("N2"));
     bascule(pmRadix_, "MniAspectsVisibles", QStringLiteral("Aspects du thème visibles"), &AffichageTheme::AspectsNatal);
     QAction* coo = item(pmRadix_, "MniCoordonneesVisibles", QStringLiteral("Coordonnées visibles"),
@@ -337,8 +348,9 @@ void TFmThmAff::Disposer()
         barre_->setGeometry(0, barreEnHaut_ ? 0 : height() - hb, width(), hb);
     barre_->setSizeGripEnabled(!barreEnHaut_);
     const int h = height() - hb;
-    DisposerRoue(ctx_, width(), std::max(0, h), zoom_, barreEnHaut_ ? hb : 0);
-    if (h <= 0 || width() <= 0)
+    const int l = std::max(0, width() - panneauDroit_);
+    DisposerRoue(ctx_, l, std::max(0, h), zoom_, barreEnHaut_ ? hb : 0);
+    if (h <= 0 || l <= 0)
         VisibiliteEtiquettes(mdCanevas);
     gestes_->Jauge()->setGeometry(8, barreEnHaut_ ? hb + 8 : 8, std::min(240, std::max(0, width() - 16)), 16);
     update();
@@ -557,6 +569,17 @@ void TFmThmAff::AfficherEchec(const std::string& texte)
         m->Afficher(QString::fromStdString(texte), TypeMessage::Erreur, BoutonsMessage::Ok, 0);
 }
 
+void TFmThmAff::ReglerRevolution(int typeTheme, bool anneaux)
+{
+    const SourceReglagesReg source;
+    th_.Reglages = LireParametresTheme(source, typeTheme);
+    th_.Affichage = LireAffichageRevolution(source);
+    if (!anneaux)
+        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
+    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
+    offreProgressions_ = false;
+}
+
 void TFmThmAff::VerifierDateCalculable(double dateHeure)
 {
     if (dateHeure >= DateMiniAnimation() && dateHeure <= DateMaxiAnimation())
@@ -593,16 +616,33 @@ bool TFmThmAff::Preparer(const std::function<void()>& miseEnPlace)
     }
 }
 
-void TFmThmAff::CalculerTout()
+bool TFmThmAff::CalculerTout()
 {
     echecSignale_ = false;
     try {
         CalculeThemeGraphique(th_);
+        return true;
     } catch (...) {
         // The pipeline's own steps were shown and logged already.
         if (!echecSignale_)
             ErreurJournal(QStringLiteral("[TFmThmAff.CalculeTheme] ") + TexteMessage(std::current_exception()));
+        return false;
     }
+}
+
+void TFmThmAff::Refondre()
+{
+    CalculerTout();
+    update();
+    ActualiserBarre();
+    NouveauNumero();
+    hote_->ActualiserDetailleur();
+}
+
+void TFmThmAff::ReserverPanneauDroit(int largeur)
+{
+    panneauDroit_ = std::max(0, largeur);
+    Disposer();
 }
 
 void TFmThmAff::NouveauNumero()
@@ -779,16 +819,16 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniAjouterEvenement", true, evenement && hote_->PeutAjouterEvenement() && th_.Etre.IdEtre > 0);
     a("MnuCopierDate")->setEnabled(mobile && !mouvement);
 
-    // Windows of the derived charts are offered by type; the solar returns open.
+    // Windows of the derived charts are offered by type; the returns open.
     const bool repartition = !(type == 6 || type == 10 || (type >= 18 && type <= 40) || type >= 42);
     etat("MniRepartition", repartition, false);
     etat("MniRevSolActuelle", type <= 3 || type == 5, !mouvement);
     etat("MniRevSolSuivante", type == 4 || type == 41, !mouvement);
     etat("MniRevSolPrecedente", type == 4 || type == 41, !mouvement);
     etat("MniSuperposer", type == 4, false);
-    etat("MniRevLunActuelle", type <= 5, false);
-    etat("MniRevLunSuivante", type == 7 || type == 8 || type == 42, false);
-    etat("MniRevLunPrecedente", type == 7 || type == 8 || type == 42, false);
+    etat("MniRevLunActuelle", type <= 5, !mouvement);
+    etat("MniRevLunSuivante", type == 7 || type == 8 || type == 42, !mouvement);
+    etat("MniRevLunPrecedente", type == 7 || type == 8 || type == 42, !mouvement);
     bool groupe = false;
     for (const char* n : {"MniRepartition", "MniRevSolActuelle", "MniRevSolSuivante", "MniRevSolPrecedente",
                           "MniSuperposer", "MniRevLunActuelle", "MniRevLunSuivante", "MniRevLunPrecedente"})

@@ -150,6 +150,9 @@ protected:
     // Runs the variant's set-up of the chart record (a derived instant, a date check); a
     // failure is shown once in an error box, logged, and leaves the window invalid.
     bool Preparer(const std::function<void()>& miseEnPlace);
+    // Settings of a return of type `typeTheme`: it carries and offers the transits only,
+    // on at creation as the main window's two return switches say when `anneaux`, else off.
+    void ReglerRevolution(int typeTheme, bool anneaux);
     // Throws, with a message for the user, when `dateHeure` is outside 1600 .. 4000, the
     // dates the derived charts are computed for.
     static void VerifierDateCalculable(double dateHeure);
@@ -161,6 +164,13 @@ protected:
         (void)dateHeure;
         return false;
     }
+    // After the variant has changed the chart's own instant (the chart editor): computes
+    // it again, repaints, refreshes the bar and takes a new display number.
+    void Refondre();
+    // Width kept free on the right for a variant's own controls; the wheel is centred in
+    // the rest.
+    void ReserverPanneauDroit(int largeur);
+    int LargeurPanneauDroit() const { return panneauDroit_; }
     Theme th_;
     CouchesCycle cycles_;
 
@@ -190,7 +200,8 @@ private:
     void PublierAnimation();
     void Demarrer(int sens);
     void RecalculerMobiles();
-    void CalculerTout();
+    // False when the chart could not be computed (the failure was shown).
+    bool CalculerTout();
     void ApresChangementCouche();
     void Synchroniser(double dateHeure, bool horloge);
     void TmThemeTimer();
@@ -225,6 +236,7 @@ private:
     QMenu* pmBarre_;
     bool echecSignale_ = false;
     bool valide_ = true;
+    int panneauDroit_ = 0;
 };
 
 } // namespace kelvarinth

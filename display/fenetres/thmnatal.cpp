@@ -84,17 +84,34 @@ QString TexteInstant(double siecle, const CoordonneesLieu& lieu)
            TexteLieu(lieu);
 }
 
-TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent) : TFmThmAff(hote, parent)
+TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent)
+    : TFmThmNatal(etre, 0, 0.0, 0.0, QStringLiteral("Th. Natal"), QStringLiteral("Natal"), hote, parent)
+{
+}
+
+TFmThmNatal::TFmThmNatal(const PersonneTheme& etre, int typeTheme, double debutCycle, double finCycle,
+                         const QString& titre, const QString& barre, HoteTheme* hote, QWidget* parent)
+    : TFmThmAff(hote, parent)
 {
     setObjectName(QStringLiteral("FmThmNatal"));
     HoteTheme& h = hote ? *hote : HoteAutonome();
     const SourceReglagesReg source;
-    th_.Reglages = LireParametresTheme(source, 0);
+    th_.Reglages = LireParametresTheme(source, typeTheme);
     th_.Affichage = LireAffichageNatal(source);
-    InitThemeNatal(th_, etre, h.DateReference());
+    if (typeTheme == 0) {
+        InitThemeNatal(th_, etre, h.DateReference());
+    } else if (!Preparer([&] {
+                   VerifierDateCalculable(debutCycle);
+                   VerifierDateCalculable(finCycle);
+                   InitThemePhaseNatale(th_, etre, typeTheme, debutCycle, finCycle, h.DateReference());
+               })) {
+        return;
+    }
+    cycles_.premier = typeTheme == 2;
+    cycles_.second = typeTheme == 3;
     const QString nom = NomAffiche(etre);
-    setWindowTitle(QStringLiteral("Th. Natal") + QLatin1Char(' ') + QStringLiteral("de") + QLatin1Char(' ') + nom);
-    DefinirTextesBarre(QStringLiteral("Natal"), TexteAge(AgeTravail()), QString(), TexteNaissance(etre));
+    setWindowTitle(titre + QLatin1Char(' ') + QStringLiteral("de") + QLatin1Char(' ') + nom);
+    DefinirTextesBarre(barre, TexteAge(AgeTravail()), QString(), TexteNaissance(etre));
     Initialiser();
 }
 

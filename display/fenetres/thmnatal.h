@@ -23,6 +23,12 @@ public:
     // The chart of `etre` with the natal settings of the store and the five natal
     // switches of the main window; working date: the host's reference date.
     explicit TFmThmNatal(const PersonneTheme& etre, HoteTheme* hote = nullptr, QWidget* parent = nullptr);
+
+protected:
+    // The natal chart family: type 0, or the natal phase charts 1 .. 3 of the cycle that
+    // runs from `debutCycle` to `finCycle` (date-times), with their title and status texts.
+    TFmThmNatal(const PersonneTheme& etre, int typeTheme, double debutCycle, double finCycle, const QString& titre,
+                const QString& barre, HoteTheme* hote, QWidget* parent);
 };
 
 } // namespace kelvarinth

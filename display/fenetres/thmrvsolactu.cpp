@@ -4,34 +4,24 @@
 #include "chart/derives.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
-#include "settings/chartsettings.h"
 
 namespace kelvarinth {
 
 TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, HoteTheme* hote, QWidget* parent)
-    : TFmThmRvSolActu(etre, 0.0, true, hote, parent)
+    : TFmThmRvSolActu(etre, (hote ? *hote : HoteAutonome()).DateReference(), true, hote, parent)
 {
 }
 
-TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, double decalage, bool anneaux, HoteTheme* hote,
+TFmThmRvSolActu::TFmThmRvSolActu(const PersonneTheme& etre, double dateTravail, bool anneaux, HoteTheme* hote,
                                  QWidget* parent)
     : TFmThmAff(hote, parent)
 {
     setObjectName(QStringLiteral("FmThmRvSolActu"));
-    HoteTheme& h = hote ? *hote : HoteAutonome();
-    const SourceReglagesReg source;
-    th_.Reglages = LireParametresTheme(source, 4);
-    th_.Affichage = LireAffichageRevolution(source);
-    if (!anneaux)
-        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
-    // A return carries the transits only.
-    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
-    offreProgressions_ = false;
+    ReglerRevolution(4, anneaux);
     // The working date is set before the return is searched from it.
     if (!Preparer([&] {
-            const double date = h.DateReference() + decalage;
-            VerifierDateCalculable(date);
-            InitRevolutionSolaire(th_, etre, date);
+            VerifierDateCalculable(dateTravail);
+            InitRevolutionSolaire(th_, etre, dateTravail);
             VerifierDateCalculable(TVersDateHeure(th_.SiecleTheme));
         }))
         return;

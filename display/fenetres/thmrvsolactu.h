@@ -14,9 +14,9 @@ public:
     explicit TFmThmRvSolActu(const PersonneTheme& etre, HoteTheme* hote = nullptr, QWidget* parent = nullptr);
 
 protected:
-    // The return in force at the reference date + `decalage` days; the moving rings follow
-    // the return switches when `anneaux`, else they are all off.
-    TFmThmRvSolActu(const PersonneTheme& etre, double decalage, bool anneaux, HoteTheme* hote, QWidget* parent);
+    // The return in force at `dateTravail`, its working date; the moving rings follow the
+    // return switches when `anneaux`, else they are all off.
+    TFmThmRvSolActu(const PersonneTheme& etre, double dateTravail, bool anneaux, HoteTheme* hote, QWidget* parent);
 };
 
 } // namespace kelvarinth

@@ -4,7 +4,6 @@
 #include "chart/derives.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
-#include "settings/chartsettings.h"
 
 namespace kelvarinth {
 
@@ -28,13 +27,7 @@ TFmThmRvSolActuPop::TFmThmRvSolActuPop(const Theme& source, double dateTravail, 
 {
     setObjectName(QStringLiteral("FmThmRvSolActuPop"));
     const bool composite = DeComposite(source);
-    const SourceReglagesReg reglages;
-    th_.Reglages = LireParametresTheme(reglages, composite ? 41 : 4);
-    th_.Affichage = LireAffichageRevolution(reglages);
-    if (!anneaux)
-        th_.Affichage.Transits = th_.Affichage.AspectsTransits = false;
-    th_.Affichage.ProgSec = th_.Affichage.AspectsProgSec = th_.Affichage.ProgSym = false;
-    offreProgressions_ = false;
+    ReglerRevolution(composite ? 41 : 4, anneaux);
     if (!Preparer([&] {
             VerifierDateCalculable(dateTravail);
             if (composite)

@@ -5,7 +5,7 @@
 namespace kelvarinth {
 
 TFmThmRvSolPrecPop::TFmThmRvSolPrecPop(const Theme& source, HoteTheme* hote, QWidget* parent)
-    : TFmThmRvSolSuivPop(source, TVersDateHeure(source.SiecleTheme) - 365.25 + 1.0, hote, parent)
+    : TFmThmRvSolSuivPop(source, DecaleDateHeure(TVersDateHeure(source.SiecleTheme), -365.25 + 1.0), hote, parent)
 {
     setObjectName(QStringLiteral("FmThmRvSolPrecPop"));
 }

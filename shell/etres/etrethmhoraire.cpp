@@ -90,4 +90,9 @@ bool TFmEtreThmHoraire::AvantPoste(Etre& e)
     return true;
 }
 
+QString TFmEtreThmHoraire::CommandeApres() const
+{
+    return QString::fromLatin1(CommandeThemeHoraire);
+}
+
 } // namespace kelvarinth

@@ -9,6 +9,9 @@ namespace kelvarinth {
 
 inline constexpr char NomHoraire[] = "Horaire";
 inline constexpr char PrenomHoraire[] = "Thème";
+// The main window's command (no menu item) that opens the horary chart of the current
+// person.
+inline constexpr char CommandeThemeHoraire[] = "MniTracerThemeHoraire";
 
 class TFmEtreThmHoraire : public TFmEtreNvo {
     Q_OBJECT
@@ -22,6 +25,8 @@ protected:
     void AvantVerification() override;
     bool AvantPoste(Etre& e) override;
     QString MessageSansTempsUniversel() const override;
+    // Once posted, the horary chart of the record opens.
+    QString CommandeApres() const override;
 
 private:
     QDateTime maintenant_;

@@ -687,6 +687,8 @@ private slots:
         TFmReg().EcrireChaine(reg::CleRacine, reg::PaysCodeDefaut, QStringLiteral("FRAN"));
         for (int essai = 0; essai < 3; ++essai) {
             TFmEtreThmHoraire f(*md_);
+            QStringList commandes;
+            f.DefinirOuvreurCommande([&](const QString& c) { commandes << c; });
             f.DefinirMaintenant(DateHeure(QDate(1980, 5, 12), QTime(10 + essai, 0)));
             f.PreparerUneFois();
             f.Fiche()->EdNatLatitude()->setText(QStringLiteral("4852"));
@@ -696,6 +698,8 @@ private slots:
                 return int(accepte && qobject_cast<TFmTempsUniversel*>(&d) ? QDialog::Accepted : QDialog::Rejected);
             };
             QCOMPARE(f.BtnValiderClick(), accepte);
+            // A posted question opens its horary chart, nothing else.
+            QCOMPARE(commandes, accepte ? QStringList{QString::fromLatin1(CommandeThemeHoraire)} : QStringList{});
             if (!accepte)
                 QVERIFY(env_->messagerie.Contient(TypeMessage::Avertissement, QStringLiteral("temps universel du thème horaire")));
         }
