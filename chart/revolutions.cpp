@@ -68,15 +68,24 @@ double RechercheParPaliers(double (*longitude)(double), double cible, double t, 
 {
     for (int k = 0; k < n; ++k) {
         const Palier& p = paliers[k];
-        const double sens = p.oriente ? SensVers(longitude(t), cible) : -1.0;
+        double lambda = longitude(t);
+        const double sens = p.oriente ? SensVers(lambda, cible) : -1.0;
         const long maximum = PasMaximum(cycleJours, p.pas);
         for (long i = 0;; ++i) {
-            const double d = std::fabs(longitude(t) - cible);
+            const double d = std::fabs(lambda - cible);
             if (!(p.bas <= d && d <= p.haut))
                 break;
             if (i >= maximum)
                 NonTrouve(quoi, maximum);
-            t += sens * p.pas;
+            const double suivant = t + sens * p.pas;
+            const double lambdaSuivant = longitude(suivant);
+            // The Moon near perigee moves more than the first window in one coarse step: a
+            // backward step that carries it past the target would leave it just behind, and
+            // the next stage would walk back a whole month. Stop ahead of the target instead.
+            if (!p.oriente && EcartSigne(lambda, cible) > 0.0 && EcartSigne(lambdaSuivant, cible) < 0.0)
+                break;
+            t = suivant;
+            lambda = lambdaSuivant;
         }
     }
     return t;

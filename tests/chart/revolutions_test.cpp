@@ -106,6 +106,18 @@ TEST(RevolutionLunaire, ApresUnRetourTrouveCeRetour)
                 UnJour / 1440.0);
 }
 
+TEST(RevolutionLunaire, PasGrossierPresDuPerigeeNeSauteAucunRetour)
+{
+    // The Moon near perigee: one coarse backward step from the working date carries it
+    // past the target; the return just before the date must still be found.
+    const double w = DH(2024, 1, 15, 3, 54);
+    const double cible = 323.771 * kDeuxPi / 360.0;
+    const double t = RevolutionLunaire(cible, w);
+    EXPECT_LE(DistanceAngulaire(CalLuneLongitude(t), cible), 5e-6);
+    EXPECT_LE(t, DateHeureVersT(w));
+    EXPECT_GT(t, DateHeureVersT(w) - 3 * UnJour);
+}
+
 TEST(RevolutionLunaire, CiblesPresDeZeroBelier)
 {
     for (double cible : {1e-7, kDeuxPi - 1e-7, 3e-6}) {

@@ -771,9 +771,6 @@ void VariantesTest::revolutionLunaireDepuisLeMenu()
         if (nom != QLatin1String("MniRevLunActuelle")) {
             const double ecart = TVersDateHeure(th.SiecleTheme) - sourceInstant;
             const double mois = nom == QLatin1String("MniRevLunSuivante") ? 27.32 : -27.32;
-            if (QByteArray(QTest::currentDataTag()) == QByteArrayLiteral("précédente deux fois") &&
-                source != hote_->ouvertes.front().get())
-                QEXPECT_FAIL("précédente deux fois", "the lunar return search skips a month here", Continue);
             QVERIFY2(std::abs(ecart - mois) < 0.5, qPrintable(QString::number(ecart)));
         }
         // The ring items of the current return only.
