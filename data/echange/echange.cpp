@@ -699,7 +699,14 @@ BilanEchange ImporteEtres(const QSqlDatabase& db, const QString& dossier, const 
     Rapport r(b, suivi);
     sqlite3* h = Handle(db);
     const QString nomFichier = FichierFormatEtres(options.format);
-    std::optional<TablePx> table = OuvreTable(dossier, nomFichier, r);
+    std::optional<TablePx> table;
+    if (options.format != FormatEtres::Actuel && TrouveFichierPx(dossier, nomFichier).isEmpty()) {
+        // The earlier editions' windows say it their way.
+        r.Erreur(QStringLiteral("Le fichier d'exportation-importation \"%1\" est introuvable dans le répertoire %2")
+                     .arg(nomFichier, QDir::toNativeSeparators(dossier)));
+        return b;
+    }
+    table = OuvreTable(dossier, nomFichier, r);
     if (!table)
         return b;
     const QList<Col>& cols = ColonnesEtre();

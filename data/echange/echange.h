@@ -76,6 +76,11 @@ void VerifieDossierEchange(const QSqlDatabase& db, const QString& dossier);
 // given) and their events.
 BilanEchange ExporteEtres(const QSqlDatabase& db, const QString& dossier, std::optional<qint32> idGroupe,
                           const SuiviEchange& suivi = {});
+// Reads the persons' table of `options.format` (and, for the current format and
+// version 2, the events) from the folder. The earlier editions' tables (versions 1,
+// 1b, 2) are read the same way, by column name, never copied over a database table;
+// for them a missing country is asked about (suivi.question; No skips the person).
+// Every person gets a new number; exact copies are skipped.
 BilanEchange ImporteEtres(const QSqlDatabase& db, const QString& dossier, const OptionsImportEtres& options,
                           const SuiviEchange& suivi = {});
 

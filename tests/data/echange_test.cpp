@@ -391,6 +391,46 @@ private slots:
         QCOMPARE(b->Nombre(QStringLiteral("Groupe")), 1);
     }
 
+    void AnciennesTables_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("dossier");
+        QTest::addColumn<int>("ajoutes");
+        QTest::addColumn<int>("evenements");
+        QTest::newRow("version 1") << int(FormatEtres::Version1) << "version1" << 3 << 0;
+        QTest::newRow("version 1b") << int(FormatEtres::Version1b) << "version1b" << 3 << 0;
+        QTest::newRow("version 2") << int(FormatEtres::Version2) << "valide" << 3 << 3;
+        QTest::newRow("version 1 sans son fichier") << int(FormatEtres::Version1) << "valide" << 0 << 0;
+    }
+
+    void AnciennesTables()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, dossier);
+        QFETCH(int, ajoutes);
+        QFETCH(int, evenements);
+        auto b = Nouvelle();
+        b->Exec(QStringLiteral("INSERT INTO Etre (IdEtre, Nom, Sexe, NatLatitude, NatLongitude, RevLatitude, RevLongitude) "
+                               "VALUES (1, 'DEJA', 'X', '0000', '00000', '0000', '00000')"));
+        OptionsImportEtres o;
+        o.format = FormatEtres(format);
+        const BilanEchange r = ImporteEtres(b->db, Fixture(dossier), o);
+        QCOMPARE(r.ajoutes, ajoutes);
+        QCOMPARE(b->Nombre(QStringLiteral("EtreVie")), evenements);
+        if (ajoutes == 0) {
+            QCOMPARE(r.erreurs, 1);
+            QVERIFY(r.messages.value(0).startsWith(QStringLiteral("Le fichier d'exportation-importation \"ExpEtre.DB\" est introuvable")));
+            return;
+        }
+        QCOMPARE(r.erreurs, 0);
+        // New numbers after the highest one: the exported 57 is not kept.
+        QCOMPARE(b->Lignes(QStringLiteral("SELECT IdEtre, Nom FROM Etre ORDER BY IdEtre")),
+                 (QStringList{QStringLiteral("1|DEJA"), QStringLiteral("2|D'ARTAGNAN"), QString::fromUtf8("3|Œuvre"),
+                              QStringLiteral("4|O'NEIL")}));
+        QCOMPARE(b->Lignes(QStringLiteral("SELECT TpsUniversel, Prenom, length(Commentaire) FROM Etre WHERE IdEtre = 2")),
+                 QStringList{Ts(1850, 3, 4, 10, 20, 39) + QString::fromUtf8("|Élodie|160")});
+    }
+
     void DossierDeLaBaseRefuse()
     {
         auto a = Nouvelle();
