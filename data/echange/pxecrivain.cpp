@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QUuid>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -34,12 +36,115 @@ void Amorce()
 
 } // namespace
 
+namespace {
+
+// A file held in memory while pxlib builds it. pxlib reads back block and header
+// bytes through many small seeks and reads for every record it puts (about a
+// millisecond per record on a file); in memory the same work is a copy.
+struct Memoire {
+    QByteArray octets;
+    qsizetype taille = 0;  // bytes written (the file's length)
+    qsizetype position = 0;
+    bool echec = false;
+};
+
+Memoire* DeFlux(pxstream_t* s)
+{
+    return static_cast<Memoire*>(s->s.stream);
+}
+
+std::size_t LitMemoire(Memoire* m, std::size_t n, void* tampon)
+{
+    if (m->position >= m->taille)
+        return 0;
+    const std::size_t k = std::min<std::size_t>(n, std::size_t(m->taille - m->position));
+    std::memcpy(tampon, m->octets.constData() + m->position, k);
+    m->position += qsizetype(k);
+    return k;
+}
+
+std::size_t EcritMemoire(Memoire* m, std::size_t n, const void* tampon)
+{
+    const qsizetype fin = m->position + qsizetype(n);
+    if (fin > qsizetype(TailleFichierPxMax)) {
+        m->echec = true;
+        return 0;
+    }
+    if (fin > m->octets.size())
+        m->octets.resize(std::max<qsizetype>(fin, m->octets.size() * 2), '\0');
+    std::memcpy(m->octets.data() + m->position, tampon, n);
+    m->position = fin;
+    m->taille = std::max(m->taille, fin);
+    return n;
+}
+
+int PlaceMemoire(Memoire* m, long decalage, int origine)
+{
+    const qsizetype base = origine == SEEK_SET ? 0 : origine == SEEK_CUR ? m->position : m->taille;
+    if (base + decalage < 0)
+        return -1;
+    m->position = base + decalage;
+    return 0;
+}
+
+std::size_t LitDoc(pxdoc_t*, pxstream_t* s, std::size_t n, void* t) { return LitMemoire(DeFlux(s), n, t); }
+std::size_t EcritDoc(pxdoc_t*, pxstream_t* s, std::size_t n, void* t) { return EcritMemoire(DeFlux(s), n, t); }
+int PlaceDoc(pxdoc_t*, pxstream_t* s, long d, int o) { return PlaceMemoire(DeFlux(s), d, o); }
+long OuDoc(pxdoc_t*, pxstream_t* s) { return long(DeFlux(s)->position); }
+std::size_t LitMb(pxblob_t*, pxstream_t* s, std::size_t n, void* t) { return LitMemoire(DeFlux(s), n, t); }
+std::size_t EcritMb(pxblob_t*, pxstream_t* s, std::size_t n, void* t) { return EcritMemoire(DeFlux(s), n, t); }
+int PlaceMb(pxblob_t*, pxstream_t* s, long d, int o) { return PlaceMemoire(DeFlux(s), d, o); }
+long OuMb(pxblob_t*, pxstream_t* s) { return long(DeFlux(s)->position); }
+
+// What pxlib wrote into its starting file goes into memory, and its stream reads and
+// writes memory from then on.
+bool VersMemoire(std::FILE* f, pxstream_t* flux, Memoire& m)
+{
+    if (std::fflush(f) != 0)
+        return false;
+    const long fin = std::ftell(f);
+    std::rewind(f);
+    char tampon[65536];
+    std::size_t k;
+    while ((k = std::fread(tampon, 1, sizeof tampon, f)) > 0)
+        EcritMemoire(&m, k, tampon);
+    if (std::ferror(f) || fin < 0)
+        return false;
+    m.position = fin;
+    flux->s.stream = &m;
+    flux->close = 0;
+    flux->read = LitDoc;
+    flux->write = EcritDoc;
+    flux->seek = PlaceDoc;
+    flux->tell = OuDoc;
+    return true;
+}
+
+} // namespace
+
 struct EcrivainPx::Etat {
     pxdoc_t* doc = nullptr;
     QStringList erreurs;
+    Memoire db, mb;
+    std::FILE* depart = nullptr;
+    std::FILE* departMb = nullptr;
+    QString fichierMb;
+    bool memo = false;
+    bool ferme = false;
+    ~Etat()
+    {
+        if (doc) {
+            if (!ferme && doc->px_stream)
+                PX_close(doc);
+            PX_delete(doc);
+        }
+        if (depart)
+            std::fclose(depart);
+        if (departMb)
+            std::fclose(departMb);
+    }
     std::vector<char> tampon;
     std::vector<int> positions;
-    bool ferme = false;
 };
 
 namespace {
@@ -102,30 +207,37 @@ EcrivainPx::EcrivainPx(const QString& fichier, const QString& nomTable, const QL
             throw ErreurParadox(QStringLiteral("Colonne \"%1\" de \"%2\" impossible à écrire.").arg(c.nom, nomTable));
         }
     }
-    if (PX_create_file(e_->doc, champs, int(colonnes.size()), QFile::encodeName(fichier).constData(), pxfFileTypNonIndexDB) < 0)
+    e_->depart = std::tmpfile();
+    if (!e_->depart || PX_create_fp(e_->doc, champs, int(colonnes.size()), e_->depart, pxfFileTypNonIndexDB) < 0)
         throw ErreurParadox(QStringLiteral("Impossible de créer \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(fichier), e_->erreurs.join(QStringLiteral("; "))));
     PX_set_tablename(e_->doc, EncodeCp1252(nomTable).constData());
     // The header's code page only; pxlib's text conversion stays off.
     PX_set_value(e_->doc, "codepage", 1252);
     if (memo) {
-        if (fichierMb.isEmpty() || PX_set_blob_file(e_->doc, QFile::encodeName(fichierMb).constData()) < 0)
+        e_->departMb = std::tmpfile();
+        if (fichierMb.isEmpty() || !e_->departMb || PX_set_blob_fp(e_->doc, e_->departMb) < 0)
             throw ErreurParadox(QStringLiteral("Impossible de créer le fichier mémo de \"%1\": %2")
                                     .arg(QDir::toNativeSeparators(fichier), e_->erreurs.join(QStringLiteral("; "))));
+        e_->fichierMb = fichierMb;
+        e_->memo = true;
+    }
+    if (!VersMemoire(e_->depart, e_->doc->px_stream, e_->db)
+        || (memo && !VersMemoire(e_->departMb, e_->doc->px_blob->mb_stream, e_->mb)))
+        throw ErreurParadox(QStringLiteral("Impossible de préparer \"%1\".").arg(QDir::toNativeSeparators(fichier)));
+    if (memo) {
+        pxblob_t* b = e_->doc->px_blob;
+        b->read = LitMb;
+        b->write = EcritMb;
+        b->seek = PlaceMb;
+        b->tell = OuMb;
     }
     e_->tampon.assign(std::size_t(PX_get_recordsize(e_->doc)), 0);
     if (int(e_->tampon.size()) != position)
         throw ErreurParadox(QStringLiteral("Taille d'enregistrement inattendue pour \"%1\".").arg(nomTable));
 }
 
-EcrivainPx::~EcrivainPx()
-{
-    if (e_ && e_->doc) {
-        if (!e_->ferme)
-            PX_close(e_->doc);
-        PX_delete(e_->doc);
-    }
-}
+EcrivainPx::~EcrivainPx() = default;
 
 void EcrivainPx::Ajoute(const QList<QVariant>& valeurs)
 {
@@ -215,14 +327,21 @@ void EcrivainPx::Ferme()
         return;
     e_->ferme = true;
     PX_close(e_->doc);
-    if (!e_->erreurs.isEmpty())
+    if (!e_->erreurs.isEmpty() || e_->db.echec || e_->mb.echec)
         throw ErreurParadox(QStringLiteral("Écriture de \"%1\" en erreur: %2")
                                 .arg(QDir::toNativeSeparators(fichier_), e_->erreurs.join(QStringLiteral("; "))));
-    // pxlib does not report a failed write of the header or the last block: the size
-    // it must have reached is checked instead.
-    const QFileInfo fi(fichier_);
-    if (!fi.exists() || fi.size() < 2048)
-        throw ErreurParadox(QStringLiteral("Écriture de \"%1\" incomplète.").arg(QDir::toNativeSeparators(fichier_)));
+    auto ecrit = [](const QString& chemin, const Memoire& m) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m.octets.constData(), m.taille) != m.taille
+            || !f.flush())
+            throw ErreurParadox(QStringLiteral("Écriture de \"%1\" impossible: %2").arg(QDir::toNativeSeparators(chemin), f.errorString()));
+        f.close();
+        if (f.error() != QFileDevice::NoError)
+            throw ErreurParadox(QStringLiteral("Écriture de \"%1\" impossible: %2").arg(QDir::toNativeSeparators(chemin), f.errorString()));
+    };
+    ecrit(fichier_, e_->db);
+    if (e_->memo)
+        ecrit(e_->fichierMb, e_->mb);
 }
 
 LotFichiers::~LotFichiers()
