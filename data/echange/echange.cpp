@@ -20,6 +20,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <limits>
 
 namespace kelvarinth {
@@ -213,6 +214,28 @@ private:
 
 // ---------------------------------------------------------------- SQLite
 
+// The stored form of a timestamp (data/fieldtypes.h), written without going through a
+// format string: the import writes several per person. Returns its length, 0 for an
+// empty or out-of-range date-time (stored as NULL).
+int Horodatage(const QDateTime& t, char* b)
+{
+    if (!HorodatageRenseigne(t))
+        return 0;
+    int a, m, j;
+    t.date().getDate(&a, &m, &j);
+    const QTime h = t.time();
+    if (a < 1 || a > 9999)
+        return 0;
+    return std::snprintf(b, 32, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, m, j, h.hour(), h.minute(), h.second(), h.msec());
+}
+
+QString TexteHorodatageRapide(const QDateTime& t)
+{
+    char b[32];
+    const int n = Horodatage(t, b);
+    return QString::fromLatin1(b, n);
+}
+
 // A prepared statement on the connection's handle: the hot paths of imports bind and
 // step without Qt's per-value conversions.
 class Instruction {
@@ -238,8 +261,15 @@ public:
             case QMetaType::Bool: r = sqlite3_bind_int(s_, i, v.toBool() ? 1 : 0); break;
             case QMetaType::Double: r = sqlite3_bind_double(s_, i, v.toDouble()); break;
             case QMetaType::QDateTime: {
-                const QByteArray b = TexteHorodatage(v.toDateTime()).toUtf8();
-                r = b.isEmpty() ? sqlite3_bind_null(s_, i) : sqlite3_bind_text(s_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                char b[32];
+                const int n = Horodatage(v.toDateTime(), b);
+                r = n == 0 ? sqlite3_bind_null(s_, i) : sqlite3_bind_text(s_, i, b, n, SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QString: {
+                const QString& t = *static_cast<const QString*>(v.constData());
+                r = t.isEmpty() ? sqlite3_bind_null(s_, i)
+                                : sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
                 break;
             }
             default: {
@@ -250,6 +280,18 @@ public:
         }
         if (r != SQLITE_OK)
             Echec();
+    }
+    // Typed binds of the hot paths: no QVariant on the way.
+    void LieTexte(int i, const QString& t)
+    {
+        Verifie(t.isEmpty() ? sqlite3_bind_null(s_, i) : sqlite3_bind_text16(s_, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT));
+    }
+    void LieEntier(int i, qint64 v) { Verifie(sqlite3_bind_int64(s_, i, v)); }
+    void LieHorodatage(int i, const QDateTime& t)
+    {
+        char b[32];
+        const int n = Horodatage(t, b);
+        Verifie(n == 0 ? sqlite3_bind_null(s_, i) : sqlite3_bind_text(s_, i, b, n, SQLITE_TRANSIENT));
     }
     // One step; true when a row is there.
     bool Pas()
@@ -285,6 +327,11 @@ public:
     int Changements() const { return sqlite3_changes(h_); }
 
 private:
+    void Verifie(int r)
+    {
+        if (r != SQLITE_OK)
+            Echec();
+    }
     [[noreturn]] void Echec()
     {
         const int code = sqlite3_extended_errcode(h_);
@@ -305,9 +352,10 @@ void Sql(sqlite3* h, const char* sql)
     }
 }
 
-// Writes in transactions of a few thousand records, each record inside a savepoint so
-// that it goes in whole or not at all. A transaction already running is refused: the
-// import must decide its own commits.
+// Writes in transactions of a few thousand records. A record of several statements goes
+// in whole or not at all: inside a savepoint (Debut, Garde, Annule), or, where a
+// savepoint would cost too much, undone by the caller. A transaction already running is
+// refused: the import must decide its own commits.
 class Lots {
 public:
     explicit Lots(sqlite3* h) : h_(h)
@@ -334,7 +382,12 @@ public:
     void Garde()
     {
         Sql(h_, "RELEASE enregistrement");
-        if (++n_ >= 2000)
+        Compte();
+    }
+    // One more record written (without a savepoint).
+    void Compte()
+    {
+        if (++n_ >= 5000)
             Valide();
     }
     void Annule()
@@ -769,24 +822,20 @@ BilanEchange ImporteEtres(const QSqlDatabase& db, const QString& dossier, const 
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Instruction ajoutEvenement(h, "INSERT INTO EtreVie (IdEtre, Date, Evenement) VALUES (?, ?, ?) "
                                   "ON CONFLICT (IdEtre, Date) DO NOTHING");
+    Instruction supprimeEtre(h, "DELETE FROM Etre WHERE IdEtre = ?");
 
     // Exact copies (same names, sex and universal time) are one person.
     auto cle = [](const Etre& e) {
         return e.Nom + QChar(0x1F) + e.Prenom + QChar(0x1F) + e.Pseudo + QChar(0x1F) + e.Sexe + QChar(0x1F)
-            + TexteHorodatage(e.TpsUniversel);
+            + TexteHorodatageRapide(e.TpsUniversel);
     };
     QSet<QString> existants;
     {
         Instruction q(h, "SELECT Nom, Prenom, Pseudo, Sexe, TpsUniversel FROM Etre");
-        while (q.Pas()) {
-            Etre e;
-            e.Nom = q.Texte(0);
-            e.Prenom = q.Texte(1);
-            e.Pseudo = q.Texte(2);
-            e.Sexe = q.Texte(3);
-            e.TpsUniversel = LitHorodatage(q.Texte(4));
-            existants.insert(cle(e));
-        }
+        // The stored timestamp is the text the key is made of.
+        while (q.Pas())
+            existants.insert(q.Texte(0) + QChar(0x1F) + q.Texte(1) + QChar(0x1F) + q.Texte(2) + QChar(0x1F) + q.Texte(3)
+                             + QChar(0x1F) + q.Texte(4));
     }
     QHash<QString, qint32> groupes;
     QSet<qint32> numerosVus;
@@ -955,32 +1004,47 @@ BilanEchange ImporteEtres(const QSqlDatabase& db, const QString& dossier, const 
             e.JourJulien.reset();
             if (HorodatageRenseigne(e.TpsUniversel))
                 e.JourJulien = DateHeureVersJJ(DateHeureDepuis(e.TpsUniversel));
-            lots.Debut();
+            // No savepoint: it would copy the pages each person touches into a
+            // sub-journal. A failed insert leaves nothing; a failed event removes the
+            // person again, with the events already written (they follow it).
+            {
+                int k = 0;
+                ajoutEtre.LieEntier(++k, e.IdEtre);
+                for (const QString* t : {&e.Nom, &e.Prenom, &e.Pseudo, &e.Sexe})
+                    ajoutEtre.LieTexte(++k, *t);
+                ajoutEtre.LieHorodatage(++k, e.TpsLegal);
+                ajoutEtre.LieHorodatage(++k, e.TpsUniversel);
+                for (const QString* t : {&e.NatPaysCode, &e.NatVille, &e.NatLatitude, &e.NatLongitude})
+                    ajoutEtre.LieTexte(++k, *t);
+                ajoutEtre.LieEntier(++k, e.NatLatNord ? 1 : 0);
+                ajoutEtre.LieEntier(++k, e.NatLongEst ? 1 : 0);
+                for (const QString* t : {&e.RevPaysCode, &e.RevVille, &e.RevLatitude, &e.RevLongitude})
+                    ajoutEtre.LieTexte(++k, *t);
+                ajoutEtre.LieEntier(++k, e.RevLatNord ? 1 : 0);
+                ajoutEtre.LieEntier(++k, e.RevLongEst ? 1 : 0);
+                ajoutEtre.LieTexte(++k, e.Commentaire);
+                ajoutEtre.Lie(++k, e.JourJulien ? QVariant(*e.JourJulien) : QVariant());
+                ajoutEtre.Lie(++k, e.IdGroupe ? QVariant(*e.IdGroupe) : QVariant());
+            }
+            ajoutEtre.Execute();
             try {
-                const QList<QVariant> v = {e.IdEtre,      e.Nom,         e.Prenom,       e.Pseudo,       e.Sexe,
-                                           e.TpsLegal,    e.TpsUniversel, e.NatPaysCode, e.NatVille,     e.NatLatitude,
-                                           e.NatLongitude, e.NatLatNord, e.NatLongEst,   e.RevPaysCode,  e.RevVille,
-                                           e.RevLatitude, e.RevLongitude, e.RevLatNord,  e.RevLongEst,   e.Commentaire,
-                                           e.JourJulien ? QVariant(*e.JourJulien) : QVariant(),
-                                           e.IdGroupe ? QVariant(*e.IdGroupe) : QVariant()};
-                for (int k = 0; k < v.size(); ++k)
-                    ajoutEtre.Lie(k + 1, v[k]);
-                ajoutEtre.Execute();
                 for (const Evenement& ev : siens) {
                     if (ev.Texte.size() > 80)
                         throw ErreurParadox(QStringLiteral("Evénement du %1 trop long.").arg(TexteDateHeureLong(ev.Date)));
-                    ajoutEvenement.Lie(1, e.IdEtre);
-                    ajoutEvenement.Lie(2, ev.Date);
-                    ajoutEvenement.Lie(3, ev.Texte);
+                    ajoutEvenement.LieEntier(1, e.IdEtre);
+                    ajoutEvenement.LieHorodatage(2, ev.Date);
+                    ajoutEvenement.LieTexte(3, ev.Texte);
                     ajoutEvenement.Execute();
                     if (ajoutEvenement.Changements() == 0)
                         r.Note(QStringLiteral("%1: événement du %2 en double, ignoré.").arg(designation, TexteDateHeureLong(ev.Date)));
                 }
             } catch (...) {
-                lots.Annule();
+                ajoutEvenement.Remet();
+                supprimeEtre.Lie(1, e.IdEtre);
+                supprimeEtre.Execute();
                 throw;
             }
-            lots.Garde();
+            lots.Compte();
             ++prochain;
             ++b.ajoutes;
             existants.insert(cle(e));
@@ -1061,19 +1125,14 @@ BilanEchange ImporteLieux(const QSqlDatabase& db, const QString& dossier, const 
             }
             const QVariant nord = l.Lit(i, 3), est = l.Lit(i, 4), pas = l.Lit(i, 7);
             lots.Assure();
-            lots.Debut();
-            try {
-                const QList<QVariant> v = {nom, lat, lon, nord.isNull() ? true : nord.toBool(), est.isNull() ? true : est.toBool(),
-                                           l.Texte(i, 5), code, pas.isNull() ? false : pas.toBool()};
-                for (int k = 0; k < v.size(); ++k)
-                    ajout.Lie(k + 1, v[k]);
-                ajout.Execute();
-            } catch (...) {
-                lots.Annule();
-                throw;
-            }
+            // One statement: it goes in whole or not at all.
+            const QList<QVariant> v = {nom, lat, lon, nord.isNull() ? true : nord.toBool(), est.isNull() ? true : est.toBool(),
+                                       l.Texte(i, 5), code, pas.isNull() ? false : pas.toBool()};
+            for (int k = 0; k < v.size(); ++k)
+                ajout.Lie(k + 1, v[k]);
+            ajout.Execute();
             const bool pose = ajout.Changements() > 0;
-            lots.Garde();
+            lots.Compte();
             if (pose)
                 ++b.ajoutes;
             else
