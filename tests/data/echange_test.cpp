@@ -202,6 +202,21 @@ private slots:
         QCOMPARE(b->Nombre(QStringLiteral("EtreVie")), 3);
     }
 
+    void CaractereHorsCodePage()
+    {
+        auto a = Nouvelle();
+        Remplit(*a);
+        a->Exec(QStringLiteral("UPDATE Etre SET Prenom = ? WHERE IdEtre = 3"), {QString::fromUtf8("Ādam")});
+        const QString d = Dossier(QStringLiteral("hors"));
+        const BilanEchange ex = ExporteEtres(a->db, d, std::nullopt);
+        QCOMPARE(ex.ajoutes, 3);
+        QCOMPARE(ex.erreurs, 0);
+        QVERIFY(ex.messages.value(0).contains(QString::fromUtf8("\"Ā\" remplacé par \"?\"")));
+        QVERIFY(bac_->JournalContient(QString::fromUtf8("remplacé par")));
+        const TablePx t = TablePx::Ouvre(QDir(d).filePath(QStringLiteral("ExpEtre2.DB")));
+        QCOMPARE(t.Valeur(2, t.Colonne(QStringLiteral("Prenom"))).toString(), QStringLiteral("?dam"));
+    }
+
     void FiltreClassification()
     {
         auto a = Nouvelle();
