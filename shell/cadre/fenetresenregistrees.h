@@ -17,5 +17,8 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale);
 // The solar returns (current, next, previous), the progressed chart and the mundane chart
 // (shell/cadre/fenetresthemes.cpp); their windows see the main window through `hote`.
 void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
+// The exchange windows of persons, places and legal time, and the table imports of the
+// earlier Windows editions (shell/echange/fenetresechange.cpp).
+void EnregistrerFenetresEchange(TFmPrincipale& principale);
 
 } // namespace kelvarinth
