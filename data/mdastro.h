@@ -52,6 +52,9 @@ public:
         QString dossierDocuments;
         // Folder of the program, which holds "BdTmpA13"; empty: the executable's folder.
         QString dossierProgramme;
+        // A database file of its own (the command line's --base): used instead of the
+        // user's, made from the template when missing; no data folder is made.
+        QString fichierBase;
     };
 
     // Progress of the template copy: file name, bytes copied, total bytes. It may
@@ -196,6 +199,8 @@ private:
     QString dossierProgramme_;
     QString dossierBaseInitiale_;
     QString dossierBase_;
+    QString fichierBaseImpose_;
+    QString nomFichierBase_;
     QString nomConnexion_;
     sqlite3* handle_ = nullptr;  // of the open connection
     bool tablesOuvertes_ = false;
