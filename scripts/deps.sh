@@ -16,6 +16,7 @@ pkgs=(
 )
 if [ "${1:-}" = test ]; then
   pkgs+=(xvfb xauth desktop-file-utils)
+  pkgs+=(python3)
 fi
 
 missing=()
