@@ -84,10 +84,9 @@ int ImporteAncien(const std::vector<std::string>& args)
     if (!QCoreApplication::instance())
         app = std::make_unique<QCoreApplication>(argc, argv);
 
-    TMdAstro::Chemins chemins;
+    TMdAstro md;
     if (fichierBase)
-        chemins.fichierBase = QFileInfo(QString::fromStdString(*fichierBase)).absoluteFilePath();
-    TMdAstro md(chemins);
+        md.DefinitFichierBase(QFileInfo(QString::fromStdString(*fichierBase)).absoluteFilePath());
     md.MdAstroCreate();
 
     std::optional<qint32> idGroupe;

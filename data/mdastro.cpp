@@ -241,7 +241,6 @@ TMdAstro::TMdAstro(Chemins chemins)
         dossierDocuments_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth");
     dossierDocuments_ = QDir::cleanPath(dossierDocuments_);
     dossierProgramme_ = chemins.dossierProgramme.isEmpty() ? DossierDonneesProgramme() : chemins.dossierProgramme;
-    fichierBaseImpose_ = chemins.fichierBase;
     nomFichierBase_ = QString::fromLatin1(NomFichierBase);
     nomConnexion_ = QStringLiteral("Kelvarinth3-%1").arg(quintptr(this), 0, 16);
     evenementCopie_.Date = DateMini();

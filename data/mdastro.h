@@ -52,9 +52,6 @@ public:
         QString dossierDocuments;
         // Folder of the program, which holds "BdTmpA13"; empty: the executable's folder.
         QString dossierProgramme;
-        // A database file of its own (the command line's --base): used instead of the
-        // user's, made from the template when missing; no data folder is made.
-        QString fichierBase;
     };
 
     // Progress of the template copy: file name, bytes copied, total bytes. It may
@@ -67,6 +64,10 @@ public:
     TMdAstro& operator=(const TMdAstro&) = delete;
 
     void DefinitProgressionCopie(Progression p) { progression_ = std::move(p); }
+    // A database file of its own (the command line's --base), set before
+    // MdAstroCreate: used instead of the user's, made from the template when missing;
+    // no data folder is made.
+    void DefinitFichierBase(const QString& fichier) { fichierBaseImpose_ = fichier; }
 
     // ---- Start and stop ----
     // The whole start-up sequence. On failure RaisonArret is set and ErreurBase is

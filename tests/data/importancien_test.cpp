@@ -82,7 +82,7 @@ void TestImportAncien::init()
 {
     env_ = std::make_unique<BacASableBases>();
     env_->CreerModeles();
-    md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme, {}});
+    md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
     md_->MdAstroCreate();
     QSqlQuery q(md_->Base());
     QVERIFY2(q.exec(QStringLiteral("INSERT OR IGNORE INTO Pays (IdPays, Nom) VALUES ('FRAN', 'France'), ('BELG', 'Belgique')")),

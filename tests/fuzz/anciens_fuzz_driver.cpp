@@ -123,7 +123,8 @@ int main(int argc, char** argv)
     RedirigerJournal(tmp.filePath("journal"));
     const QString base = tmp.filePath("base.db");
     CreeBaseAstro(base);
-    TMdAstro md(TMdAstro::Chemins{tmp.path(), tmp.path(), base});
+    TMdAstro md(TMdAstro::Chemins{tmp.path(), tmp.path()});
+    md.DefinitFichierBase(base);
     md.MdAstroCreate();
     ImportAncien import(md);
 
