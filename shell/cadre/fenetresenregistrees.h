@@ -17,5 +17,8 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale);
 // The solar returns (current, next, previous), the progressed chart and the mundane chart
 // (shell/cadre/fenetresthemes.cpp); their windows see the main window through `hote`.
 void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
+// The information on the files, the cleaning of places and the imports of earlier
+// editions (shell/maintenance/fenetresmaintenance.cpp).
+void EnregistrerFenetresMaintenance(TFmPrincipale& principale);
 
 } // namespace kelvarinth

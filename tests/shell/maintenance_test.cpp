@@ -1,0 +1,104 @@
+// The maintenance windows of the tools menu: the information on the files and the
+// cleaning of places, driven through their slots on a test database.
+#include "environnement.h"
+
+#include "shell/maintenance/infobasedonnees.h"
+#include "shell/maintenance/nettoielieux.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace kelvarinth;
+using namespace kelvarinth::test;
+
+class TestMaintenance : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<BacASableBases> env_;
+    std::unique_ptr<TMdAstro> md_;
+
+    QString Ligne(QTableWidget* g, const QString& libelle)
+    {
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->item(i, 0)->text() == libelle)
+                return g->item(i, 1)->text();
+        return QStringLiteral("(absent)");
+    }
+
+private slots:
+    void init()
+    {
+        env_ = std::make_unique<BacASableBases>();
+        env_->CreerModeles();
+        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
+        md_->MdAstroCreate();
+    }
+    void cleanup()
+    {
+        md_.reset();
+        env_.reset();
+    }
+    void Informations();
+    void Nettoyage_data();
+    void Nettoyage();
+};
+
+void TestMaintenance::Informations()
+{
+    QVERIFY(AjouterPersonne(*md_, QStringLiteral("Jean"), QStringLiteral("DUPONT"), QStringLiteral("M")) > 0);
+    TFmInfoBaseDonnees f(*md_, nullptr);
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Alias")), QStringLiteral("BDAST13"));
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Version de la base de données")), QStringLiteral("13"));
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Dossier de la base de données")),
+             QDir::toNativeSeparators(md_->DossierBase()).toLower());
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Table etre")), QStringLiteral("(coord. natales) 1 enregistrement"));
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Table etrevie")), QStringLiteral("(évènements) 0 enregistrement"));
+    QCOMPARE(Ligne(f.GrilleAstro(), QStringLiteral("Table exptraduit")), QStringLiteral("(import-export) 0 enregistrement"));
+    // The tables in the window's order, after the four heading rows.
+    QCOMPARE(f.GrilleAstro()->rowCount(), 4 + 21);
+    QCOMPARE(f.GrilleAstro()->item(4, 0)->text(), QStringLiteral("Table etre"));
+    QCOMPARE(f.GrilleAstro()->item(24, 0)->text(), QStringLiteral("Table exptraduit"));
+    QCOMPARE(Ligne(f.GrilleGns(), QStringLiteral("Base de données GNS")), QStringLiteral("non ouverte"));
+}
+
+void TestMaintenance::Nettoyage_data()
+{
+    QTest::addColumn<bool>("doublons");
+    QTest::addColumn<ReponseMessage>("reponse");
+    QTest::addColumn<qint64>("restants");
+    QTest::addRow("renommage seul") << false << ReponseMessage::Oui << qint64(3);
+    QTest::addRow("doublon supprimé") << true << ReponseMessage::Oui << qint64(2);
+    QTest::addRow("suppression refusée") << true << ReponseMessage::Non << qint64(3);
+}
+
+void TestMaintenance::Nettoyage()
+{
+    QFETCH(bool, doublons);
+    QFETCH(ReponseMessage, reponse);
+    QFETCH(qint64, restants);
+    Sql(md_->Base(), QStringLiteral("INSERT INTO Lieu (Nom, Latitude, Longitude, LatNord, LongEst, IdPays) VALUES "
+                                    "('PARIS', '4852', '00220', 1, 1, 'FRAN'), ('PARIS', '4853', '00221', 1, 1, 'FRAN'), "
+                                    "('SAINT-DENIS', '4856', '00221', 1, 1, 'FRAN')"));
+    env_->messagerie.reponseQuestion = reponse;
+    TFmNettoieLieux f(*md_);
+    f.CaseDoublons()->setChecked(doublons);
+    f.BtnNettoyerClick();
+    QVERIFY(!f.EnCours());
+    QVERIFY(f.BoutonNettoyer()->isEnabled());
+    QVERIFY(!f.BoutonInterrompre()->isEnabled());
+    QCOMPARE(f.Phase()->text(), QStringLiteral("nettoyage terminé."));
+    QCOMPARE(Valeur(md_->Base(), QStringLiteral("SELECT count(*) FROM Lieu")).toLongLong(), restants);
+    QCOMPARE(Valeur(md_->Base(), QStringLiteral("SELECT count(*) FROM Lieu WHERE Nom = 'ST DENIS'")).toInt(), 1);
+    QCOMPARE(f.Bilan().corrections, qint64(1));
+    QCOMPARE(env_->messagerie.Contient(TypeMessage::Confirmation, QStringLiteral("Confirmez-vous la suppression des doublons retenus?")),
+             doublons);
+    QVERIFY(md_->MessagesActifs());
+}
+
+QTEST_MAIN(TestMaintenance)
+#include "maintenance_test.moc"
