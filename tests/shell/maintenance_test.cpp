@@ -2,11 +2,16 @@
 // cleaning of places, driven through their slots on a test database.
 #include "environnement.h"
 
+#include "settings/fmreg.h"
+#include "settings/nomsreglages.h"
+#include "shell/maintenance/importancienfenetre.h"
 #include "shell/maintenance/infobasedonnees.h"
 #include "shell/maintenance/nettoielieux.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -46,6 +51,7 @@ private slots:
     void Informations();
     void Nettoyage_data();
     void Nettoyage();
+    void ImportAncienFenetre();
 };
 
 void TestMaintenance::Informations()
@@ -98,6 +104,49 @@ void TestMaintenance::Nettoyage()
     QCOMPARE(env_->messagerie.Contient(TypeMessage::Confirmation, QStringLiteral("Confirmez-vous la suppression des doublons retenus?")),
              doublons);
     QVERIFY(md_->MessagesActifs());
+}
+
+void TestMaintenance::ImportAncienFenetre()
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral(ANCIENS_FORMATS_PY), env_->dossier.filePath(QStringLiteral("f"))});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    Sql(md_->Base(), QStringLiteral("INSERT INTO Groupe (Libelle) VALUES ('Anciens')"));
+    TFmImportAncien f(*md_, GenreAncien::Coo);
+    QCOMPARE(f.objectName(), QStringLiteral("FmImportCooDosV5"));
+    QVERIFY(!f.BoutonImporter()->isEnabled());
+    f.ChoisirFichier(env_->dossier.filePath(QStringLiteral("f/coord.coo")));
+    QVERIFY(f.BoutonImporter()->isEnabled());
+    QCOMPARE(TFmReg().LireChaine(reg::CleRacine, reg::ImportExp, QString()),
+             QDir::toNativeSeparators(env_->dossier.filePath(QStringLiteral("f"))));
+    // The classification "Anciens" (after "(aucune)").
+    f.Liste()->setCurrentRow(1);
+    // Yes to the confirmation, No to the first error: the second is not shown.
+    env_->messagerie.reponsesSuivantes = {ReponseMessage::Oui, ReponseMessage::Non};
+    f.BtnImporterClick();
+    QVERIFY(!f.EnCours());
+    QCOMPARE(f.Bilan().ajoutes, qint64(1));
+    QCOMPARE(f.Bilan().ignores, qint64(2));
+    const QStringList textes = env_->messagerie.Textes();
+    QCOMPARE(textes.filter(QStringLiteral("Afficher les prochaines erreurs éventuelles?")).size(), 1);
+    QCOMPARE(textes.filter(QStringLiteral("lignes ont été ignorées")), QStringList{QStringLiteral("2 lignes ont été ignorées pendant l'importation.")});
+    QCOMPARE(Valeur(md_->Base(), QStringLiteral("SELECT g.Libelle FROM Etre e JOIN Groupe g ON g.IdGroupe = e.IdGroupe")).toString(),
+             QStringLiteral("Anciens"));
+    QVERIFY(f.BoutonFermer()->isEnabled());
+
+    // "Non" to the confirmation: nothing is read.
+    env_->messagerie.reponsesSuivantes = {ReponseMessage::Non};
+    f.BtnImporterClick();
+    QCOMPARE(Valeur(md_->Base(), QStringLiteral("SELECT count(*) FROM Etre")).toInt(), 1);
+
+    // The Vetera window takes the folder of any file chosen in it.
+    TFmImportAncien v(*md_, GenreAncien::Vetera);
+    v.ChoisirFichier(env_->dossier.filePath(QStringLiteral("f/vetera/SUD.CO")));
+    QCOMPARE(v.Fichier(), env_->dossier.filePath(QStringLiteral("f/vetera")));
+    env_->messagerie.reponsesSuivantes = {ReponseMessage::Oui};
+    v.BtnImporterClick();
+    QCOMPARE(v.Bilan().ajoutes, qint64(2));
+    QCOMPARE(v.Bilan().nonReconnus, qint64(3));
 }
 
 QTEST_MAIN(TestMaintenance)
