@@ -7,6 +7,7 @@
 // Counts: read = records (Vetera: files) read, added, skipped = records not in use,
 // deleted or of another version, errors = records refused and files not recognised.
 // Status 0 when every record in use was taken, 1 otherwise, 2 on bad arguments.
+#include "application.h"
 #include "command.h"
 #include "comptes.h"
 
@@ -77,12 +78,7 @@ int ImporteAncien(const std::vector<std::string>& args)
     if (groupe && genre == GenreAncien::Vi2)
         throw UsageError("--groupe ne sert pas avec vi2");
 
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     TMdAstro md;
     if (fichierBase)

@@ -7,6 +7,7 @@
 // errors = faults found (or left after the repair, a reading cut short by damage
 // counting one). Status 0 when the database is
 // sound at the end with no row set aside, 1 otherwise, 2 on bad arguments.
+#include "application.h"
 #include "command.h"
 #include "comptes.h"
 
@@ -42,12 +43,7 @@ int Verifie(const std::vector<std::string>& args)
         else
             throw UsageError("option inconnue « " + args[i] + " » (" + kSynopsis + ")");
     }
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     const QString fichier = fichierBase ? QString::fromStdString(*fichierBase) : FichierBaseUtilisateur();
     Comptes c;
