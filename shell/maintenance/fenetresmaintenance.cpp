@@ -1,10 +1,12 @@
 #include "shell/cadre/fenetresenregistrees.h"
 
+#include "data/gnsbase.h"
 #include "data/mdastro.h"
 #include "shell/cadre/principale.h"
 #include "shell/maintenance/importancienfenetre.h"
 #include "shell/maintenance/infobasedonnees.h"
 #include "shell/maintenance/nettoielieux.h"
+#include "shell/maintenance/veriftable.h"
 
 #include <utility>
 
@@ -24,6 +26,16 @@ void EnregistrerFenetresMaintenance(TFmPrincipale& principale)
         if (!md || !md->TablesOuvertes())
             return nullptr;
         return new TFmNettoieLieux(*md, &p);
+    });
+    // The main window closes the tables before and opens them again after.
+    r.Enregistrer(QStringLiteral("MniVerifierFichiers"), [](TFmPrincipale& p) -> QWidget* {
+        TMdAstro* md = p.ModulesAttaches().astro;
+        if (!md)
+            return nullptr;
+        QList<std::pair<QString, QString>> bases{{QStringLiteral("BDAST13"), md->FichierBase()}};
+        if (TMdGns* gns = p.ModulesAttaches().gns; gns && gns->Ouverte())
+            bases.append({QStringLiteral("BDGNS02"), gns->FichierBase()});
+        return new TFmVerifTable(bases, &p);
     });
     // The imports of the DOS and Gem editions.
     const std::pair<const char*, GenreAncien> imports[] = {{"MniImpDos5Coord", GenreAncien::Coo},

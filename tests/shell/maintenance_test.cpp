@@ -7,6 +7,9 @@
 #include "shell/maintenance/importancienfenetre.h"
 #include "shell/maintenance/infobasedonnees.h"
 #include "shell/maintenance/nettoielieux.h"
+#include "shell/maintenance/veriftable.h"
+
+#include <QComboBox>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -52,6 +55,7 @@ private slots:
     void Nettoyage_data();
     void Nettoyage();
     void ImportAncienFenetre();
+    void VerificationFenetre();
 };
 
 void TestMaintenance::Informations()
@@ -147,6 +151,44 @@ void TestMaintenance::ImportAncienFenetre()
     v.BtnImporterClick();
     QCOMPARE(v.Bilan().ajoutes, qint64(2));
     QCOMPARE(v.Bilan().nonReconnus, qint64(3));
+}
+
+void TestMaintenance::VerificationFenetre()
+{
+    // A repeated classification label behind its unique index.
+    const QString f = md_->FichierBase();
+    md_->MdAstroDestroy();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("degat"));
+        db.setDatabaseName(f);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* s : {"INSERT INTO Groupe (Libelle) VALUES ('Amis')", "PRAGMA writable_schema = ON",
+                              "UPDATE sqlite_schema SET sql = 'CREATE INDEX GroupeLibelle ON Groupe (Libelle)' WHERE name = 'GroupeLibelle'",
+                              "PRAGMA writable_schema = RESET", "DROP INDEX GroupeLibelle", "INSERT INTO Groupe (Libelle) VALUES ('Amis')",
+                              "CREATE INDEX GroupeLibelle ON Groupe (Libelle)", "PRAGMA writable_schema = ON",
+                              "UPDATE sqlite_schema SET sql = 'CREATE UNIQUE INDEX GroupeLibelle ON Groupe (Libelle)' WHERE name = 'GroupeLibelle'",
+                              "PRAGMA writable_schema = RESET"})
+            QVERIFY2(q.exec(QString::fromLatin1(s)), s);
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("degat"));
+    TFmVerifTable w({{QStringLiteral("BDAST13"), f}});
+    QCOMPARE(w.Alias()->currentText(), QStringLiteral("BDAST13"));
+    QVERIFY(!w.BoutonVerifier()->isEnabled());
+    const auto items = w.Tables()->findItems(QStringLiteral("Groupe"), Qt::MatchExactly);
+    QCOMPARE(items.size(), qsizetype(1));
+    w.Tables()->setCurrentItem(items.first());
+    QVERIFY(w.BoutonVerifier()->isEnabled());
+    QVERIFY(w.Descripteur().startsWith(QStringLiteral("Nombre de champs : 2\n")));
+    w.BtnVerifierClick();
+    QCOMPARE(w.Message()->text(), QStringLiteral("Vérification terminée. Nécessité de reconstruire la table."));
+    w.BtnReconstruireClick();
+    QCOMPARE(w.Message()->text(), QStringLiteral("Reconstruction réussie."));
+    w.BtnVerifierClick();
+    QCOMPARE(w.Message()->text(), QStringLiteral("Table sans erreurs"));
+    QVERIFY(QFileInfo::exists(QFileInfo(f).absoluteDir().filePath(QStringLiteral("Backup.Db"))));
 }
 
 QTEST_MAIN(TestMaintenance)
