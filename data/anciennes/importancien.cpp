@@ -84,12 +84,55 @@ QString Inconnu()
     return QStringLiteral("????");
 }
 
+// A new person (defaults first) with the fields of an old record.
+Etre EtreDepuis(const TMdAstro& md, const PersonneAncienne& p, std::optional<qint32> idGroupe)
+{
+    Etre e = md.NouvelEtre();
+    e.Nom = p.Nom;
+    e.Prenom = p.Prenom;
+    e.Pseudo = p.Pseudo;
+    e.TpsUniversel = p.TpsUniversel;
+    e.TpsLegal = p.TpsLegal;
+    e.NatVille = p.NatVille;
+    e.RevVille = p.RevVille;
+    e.NatLatitude = p.NatLatitude;
+    e.NatLongitude = p.NatLongitude;
+    e.NatLatNord = p.NatLatNord;
+    e.NatLongEst = p.NatLongEst;
+    e.RevLatitude = p.RevLatitude;
+    e.RevLongitude = p.RevLongitude;
+    e.RevLatNord = p.RevLatNord;
+    e.RevLongEst = p.RevLongEst;
+    e.Commentaire = p.Commentaire;
+    e.IdGroupe = idGroupe;
+    return e;
+}
+
 } // namespace
 
 QString TexteLignesIgnorees(qint64 n)
 {
     return QString::number(n) + QStringLiteral(" lignes ont été ignorées pendant l'importation.");
 }
+
+namespace {
+
+// The last batch committed, and the closing lines.
+void Termine(BilanImportAncien& b, Lots& lots, const QString& prefixe)
+{
+    try {
+        lots.Valide();
+    } catch (const ErreurBase& e) {
+        b.erreur = e.texte();
+        b.messages << e.texte();
+        EcrireJournal(prefixe + QLatin1Char(' ') + e.texte());
+    }
+    b.messages << QStringLiteral("Importation terminée");
+    if (b.ignores > 0)
+        b.messages << TexteLignesIgnorees(b.ignores);
+}
+
+} // namespace
 
 QString ImportAncien::Classe(GenreAncien genre)
 {
@@ -225,24 +268,7 @@ BilanImportAncien ImportAncien::ImporteFichier(GenreAncien genre, const QString&
             refuse(t, t);
             continue;
         }
-        Etre e = md_.NouvelEtre();
-        e.Nom = p.Nom;
-        e.Prenom = p.Prenom;
-        e.Pseudo = p.Pseudo;
-        e.TpsUniversel = p.TpsUniversel;
-        e.TpsLegal = p.TpsLegal;
-        e.NatVille = p.NatVille;
-        e.RevVille = p.RevVille;
-        e.NatLatitude = p.NatLatitude;
-        e.NatLongitude = p.NatLongitude;
-        e.NatLatNord = p.NatLatNord;
-        e.NatLongEst = p.NatLongEst;
-        e.RevLatitude = p.RevLatitude;
-        e.RevLongitude = p.RevLongitude;
-        e.RevLatNord = p.RevLatNord;
-        e.RevLongEst = p.RevLongEst;
-        e.Commentaire = p.Commentaire;
-        e.IdGroupe = idGroupe;
+        Etre e = EtreDepuis(md_, p, idGroupe);
         if (genre == GenreAncien::Coo) {
             e.NatPaysCode = e.RevPaysCode = Inconnu();
         } else {
@@ -274,16 +300,7 @@ BilanImportAncien ImportAncien::ImporteFichier(GenreAncien genre, const QString&
             refuse(t, t);
         }
     }
-    try {
-        lots.Valide();
-    } catch (const ErreurBase& e) {
-        b.erreur = e.texte();
-        b.messages << e.texte();
-        EcrireJournal(prefixe + QLatin1Char(' ') + e.texte());
-    }
-    b.messages << QStringLiteral("Importation terminée");
-    if (b.ignores > 0)
-        b.messages << TexteLignesIgnorees(b.ignores);
+    Termine(b, lots, prefixe);
     return b;
 }
 
@@ -356,20 +373,8 @@ BilanImportAncien ImportAncien::ImporteDossierVetera(const QString& dossier, std
             signale(t, t);
             continue;
         }
-        Etre e = md_.NouvelEtre();
-        e.Nom = p.Nom;
-        e.Prenom = p.Prenom;
-        e.TpsUniversel = p.TpsUniversel;
+        Etre e = EtreDepuis(md_, p, idGroupe);
         e.NatPaysCode = e.RevPaysCode = Inconnu();
-        e.NatLatitude = p.NatLatitude;
-        e.NatLongitude = p.NatLongitude;
-        e.RevLatitude = p.RevLatitude;
-        e.RevLongitude = p.RevLongitude;
-        e.NatLatNord = p.NatLatNord;
-        e.NatLongEst = p.NatLongEst;
-        e.RevLatNord = p.RevLatNord;
-        e.RevLongEst = p.RevLongEst;
-        e.IdGroupe = idGroupe;
         try {
             lots.Avant();
             if (md_.AjouteEtre(e)) {
@@ -386,16 +391,7 @@ BilanImportAncien ImportAncien::ImporteDossierVetera(const QString& dossier, std
             signale(t, t);
         }
     }
-    try {
-        lots.Valide();
-    } catch (const ErreurBase& e) {
-        b.erreur = e.texte();
-        b.messages << e.texte();
-        EcrireJournal(prefixe + QLatin1Char(' ') + e.texte());
-    }
-    b.messages << QStringLiteral("Importation terminée");
-    if (b.ignores > 0)
-        b.messages << TexteLignesIgnorees(b.ignores);
+    Termine(b, lots, prefixe);
     return b;
 }
 
