@@ -96,6 +96,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresReglages(principale);
     EnregistrerFenetresThemes(principale, &hote);
     EnregistrerFenetresEchange(principale);
+    EnregistrerFenetresMaintenance(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -3,6 +3,7 @@
 // the atlas stores (folded, upper case, "SAINT" → "ST"), so "Saint-Étienne" finds the
 // atlas's ST ETIENNE as well as a place of the user typed SAINT-ÉTIENNE. Own places come
 // first, by country and name; then the atlas's, by GNS country and name.
+#include "application.h"
 #include "command.h"
 #include "json.h"
 
@@ -113,12 +114,7 @@ int Lieux(const std::vector<std::string>& args)
     if (cherche.isEmpty())
         throw UsageError("le texte à chercher est vide une fois normalisé");
 
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     TMdAstro md;
     const auto fichierMd = [&] { return md.FichierBase(); };

@@ -3,6 +3,7 @@
 //
 // Same database as `ut`: the user's own when it exists, else the template beside the
 // program, or the file given with --base; opened read-only.
+#include "application.h"
 #include "command.h"
 #include "json.h"
 
@@ -49,12 +50,7 @@ int Pays(const std::vector<std::string>& args)
         else
             throw UsageError("option inconnue « " + args[i] + " » (" + kSynopsis + ")");
     }
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     const QString fichier = fichierBase ? QString::fromStdString(*fichierBase)
                                         : FichierHistoirePourLecture(DossierDonneesProgramme());

@@ -6,6 +6,7 @@
 // beside the program; --base names another file. Opening it read-only, without the data
 // module's start-up, creates no folder, copies nothing and leaves alone the work tables
 // a running program may be filling.
+#include "application.h"
 #include "command.h"
 #include "json.h"
 #include "nombres.h"
@@ -272,12 +273,7 @@ std::vector<std::string> Colonnes(const std::string& ligne)
 int Ut(const std::vector<std::string>& args)
 {
     const Options o = LitOptions(args);
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     // Check the request before opening anything.
     std::optional<QString> pays;

@@ -111,20 +111,28 @@ QString PlieNomLieu(const QString& nom)
     return ResserreBlancs(r);
 }
 
-QString NormaliseNomGnsSansTest(const QString& nomMajuscule)
+namespace {
+
+QString Normalise(const QString& nomMajuscule, bool nettoyage)
 {
     QString n = nomMajuscule;
     for (QChar& c : n) {
         switch (c.unicode()) {
-        case u'\'':
-        case u'-':
         case u'`':
         case u'\u2122': // ™
         case u'\u20AC': // €
+            if (!nettoyage)
+                c = QLatin1Char(' ');
+            break;
+        case u'\'':
+        case u'-':
             c = QLatin1Char(' ');
             break;
-        case u'\u00C2': // Â
         case u'\u00C4': // Ä
+            if (!nettoyage)
+                c = QLatin1Char('A');
+            break;
+        case u'\u00C2': // Â
         case u'\u00E2': // â
             c = QLatin1Char('A');
             break;
@@ -153,6 +161,18 @@ QString NormaliseNomGnsSansTest(const QString& nomMajuscule)
     else if (n.startsWith(QLatin1String("SAINTE ")))
         n = QStringLiteral("STE ") + n.mid(7);
     return n.trimmed();
+}
+
+} // namespace
+
+QString NormaliseNomGnsSansTest(const QString& nomMajuscule)
+{
+    return Normalise(nomMajuscule, false);
+}
+
+QString NormaliseNomNettoyage(const QString& nom)
+{
+    return Normalise(nom, true);
 }
 
 NomGns NormaliseNomGns(const QString& nomMajuscule)

@@ -36,6 +36,11 @@ NomGns NormaliseNomGns(const QString& nomMajuscule);
 // The steps of the normalisation alone, without the acceptance test.
 QString NormaliseNomGnsSansTest(const QString& nomMajuscule);
 
+// The place cleaning's normalisation: the same steps with a smaller character list
+// ("Â", "â" -> A, "Î" -> I, "é", "É" -> E, "Ç" -> C, "-" -> blank; "Ä", "`", "™", "€"
+// stay), and no acceptance test.
+QString NormaliseNomNettoyage(const QString& nom);
+
 // A typed search text in the form of the stored names: folded, upper-cased with
 // Unicode rules, trimmed and normalised ("Saint-Étienne" → "ST ETIENNE",
 // "São Paulo" → "SAO PAULO").

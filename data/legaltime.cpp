@@ -773,13 +773,18 @@ ConversionTU Convertit(SourceHoraire& source, const QString& idPays, Secondes le
 
 // ---- Reading without the start-up ----
 
-QString FichierHistoirePourLecture(const QString& dossierProgramme)
+QString FichierBaseUtilisateur()
 {
     const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePerso, QString()).trimmed();
     const QString dossier = perso.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth/BDD/BDAST13")
         : perso;
-    const QString utilisateur = QDir(dossier).filePath(QString::fromLatin1(NomFichierBase));
+    return QDir(dossier).filePath(QString::fromLatin1(NomFichierBase));
+}
+
+QString FichierHistoirePourLecture(const QString& dossierProgramme)
+{
+    const QString utilisateur = FichierBaseUtilisateur();
     if (QFileInfo(utilisateur).isFile())
         return utilisateur;
     return QDir(QDir(dossierProgramme).filePath(QString::fromLatin1(NomDossierBaseInitiale)))

@@ -245,6 +245,10 @@ inline bool ValidationPossible(bool fuseauPresent, bool regimePresent) { return 
 
 // ---- Reading the history without the data module's start-up ----
 
+// The user's database file (folder of the settings value "PathBasePerso", else the
+// documents folder + "Kelvarinth/BDD/BDAST13"), whether it exists or not.
+QString FichierBaseUtilisateur();
+
 // The database a read-only reader (the command-line tool) uses: the user's database
 // (folder of the settings value "PathBasePerso", else the documents folder +
 // "Kelvarinth/BDD/BDAST13") when it exists, else the template beside the program

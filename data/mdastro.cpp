@@ -241,6 +241,7 @@ TMdAstro::TMdAstro(Chemins chemins)
         dossierDocuments_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Kelvarinth");
     dossierDocuments_ = QDir::cleanPath(dossierDocuments_);
     dossierProgramme_ = chemins.dossierProgramme.isEmpty() ? DossierDonneesProgramme() : chemins.dossierProgramme;
+    nomFichierBase_ = QString::fromLatin1(NomFichierBase);
     nomConnexion_ = QStringLiteral("Kelvarinth3-%1").arg(quintptr(this), 0, 16);
     evenementCopie_.Date = DateMini();
 }
@@ -262,7 +263,7 @@ QSqlDatabase TMdAstro::Base() const
 
 QString TMdAstro::FichierBase() const
 {
-    return AvecSeparateur(dossierBase_) + QString::fromLatin1(NomFichierBase);
+    return AvecSeparateur(dossierBase_) + nomFichierBase_;
 }
 
 QString TMdAstro::FichierBaseInitiale() const
@@ -281,10 +282,16 @@ void TMdAstro::MdAstroCreate()
     evenementCopie_ = Evenement{};
     evenementCopie_.Date = DateMini();
 
-    CreeDossiers();
     dossierBaseInitiale_ = QDir::cleanPath(dossierProgramme_ + QLatin1Char('/') + QString::fromLatin1(NomDossierBaseInitiale));
-    const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePerso, QString()).trimmed();
-    dossierBase_ = perso.isEmpty() ? dossierDocuments_ + QStringLiteral("/BDD/BDAST13") : perso;
+    if (!fichierBaseImpose_.isEmpty()) {
+        const QFileInfo f(fichierBaseImpose_);
+        dossierBase_ = f.absolutePath();
+        nomFichierBase_ = f.fileName();
+    } else {
+        CreeDossiers();
+        const QString perso = TFmReg().LireChaine(reg::CleRacine, reg::PathBasePerso, QString()).trimmed();
+        dossierBase_ = perso.isEmpty() ? dossierDocuments_ + QStringLiteral("/BDD/BDAST13") : perso;
+    }
 
     try {
         RepertoireExiste();
@@ -607,7 +614,7 @@ void TMdAstro::MetAJourSchema()
     const int revision = RevisionBase(db);
     if (revision >= RevisionSchema)
         return;
-    const QString sauvegarde = AvecSeparateur(dossierBase_) + QFileInfo(QString::fromLatin1(NomFichierBase)).completeBaseName()
+    const QString sauvegarde = AvecSeparateur(dossierBase_) + QFileInfo(nomFichierBase_).completeBaseName()
         + QStringLiteral("-sauvegarde-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
         + QStringLiteral(".db");
     EcrireJournal(QStringLiteral("[TMdAstro.MetAJourSchema] Mise à jour de la base de données \"%1\" (révision %2 vers %3), "

@@ -64,6 +64,10 @@ public:
     TMdAstro& operator=(const TMdAstro&) = delete;
 
     void DefinitProgressionCopie(Progression p) { progression_ = std::move(p); }
+    // A database file of its own (the command line's --base), set before
+    // MdAstroCreate: used instead of the user's, made from the template when missing;
+    // no data folder is made.
+    void DefinitFichierBase(const QString& fichier) { fichierBaseImpose_ = fichier; }
 
     // ---- Start and stop ----
     // The whole start-up sequence. On failure RaisonArret is set and ErreurBase is
@@ -196,6 +200,8 @@ private:
     QString dossierProgramme_;
     QString dossierBaseInitiale_;
     QString dossierBase_;
+    QString fichierBaseImpose_;
+    QString nomFichierBase_;
     QString nomConnexion_;
     sqlite3* handle_ = nullptr;  // of the open connection
     bool tablesOuvertes_ = false;

@@ -15,7 +15,8 @@ pkgs=(
   xdg-utils
 )
 if [ "${1:-}" = test ]; then
-  pkgs+=(xvfb xauth desktop-file-utils python3-openpyxl)
+  pkgs+=(xvfb xauth desktop-file-utils)
+  pkgs+=(python3 python3-openpyxl)
 fi
 
 missing=()

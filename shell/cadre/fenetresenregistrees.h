@@ -20,5 +20,8 @@ void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
 // The exchange windows of persons, places and legal time, and the table imports of the
 // earlier Windows editions (shell/echange/fenetresechange.cpp).
 void EnregistrerFenetresEchange(TFmPrincipale& principale);
+// The information on the files, the cleaning of places and the imports of earlier
+// editions (shell/maintenance/fenetresmaintenance.cpp).
+void EnregistrerFenetresMaintenance(TFmPrincipale& principale);
 
 } // namespace kelvarinth
