@@ -5,8 +5,9 @@
 // Prints its counts (read, added, updated, skipped, errors) and what was refused, or
 // one JSON object with --json; exits 0 when everything was taken, 1 when anything was
 // refused or a file was missing or not recognised, 2 on bad arguments.
+#include "application.h"
 #include "command.h"
-#include "json.h"
+#include "comptes.h"
 
 #include "data/dberror.h"
 #include "data/dossiers.h"
@@ -150,32 +151,20 @@ private:
 
 void Affiche(const BilanEchange& b, bool json)
 {
-    if (json) {
-        std::string m = "[";
-        for (qsizetype i = 0; i < b.messages.size(); ++i)
-            m += (i ? ", " : "") + ChaineJson(b.messages[i]);
-        m += "]";
-        std::printf("{\"read\": %lld, \"added\": %lld, \"updated\": %lld, \"skipped\": %lld, \"errors\": %lld, \"messages\": %s}\n",
-                    static_cast<long long>(b.lus), static_cast<long long>(b.ajoutes), static_cast<long long>(b.misAJour),
-                    static_cast<long long>(b.ignores), static_cast<long long>(b.erreurs), m.c_str());
-        return;
-    }
-    for (const QString& m : b.messages)
-        std::cerr << m.toStdString() << "\n";
-    std::printf("lus : %lld, ajoutés : %lld, mis à jour : %lld, ignorés : %lld, erreurs : %lld\n",
-                static_cast<long long>(b.lus), static_cast<long long>(b.ajoutes), static_cast<long long>(b.misAJour),
-                static_cast<long long>(b.ignores), static_cast<long long>(b.erreurs));
+    Comptes c;
+    c.lus = b.lus;
+    c.ajoutes = b.ajoutes;
+    c.modifies = b.misAJour;
+    c.ignores = b.ignores;
+    c.erreurs = b.erreurs;
+    c.messages = b.messages;
+    AfficheComptes(c, json);
 }
 
 int Echange(const std::vector<std::string>& args)
 {
     const Options o = LitOptions(args);
-    std::unique_ptr<QCoreApplication> app;
-    static int argc = 1;
-    static char nom[] = "kelvarinth-cli";
-    static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
 
     BilanEchange b;
     try {

@@ -1,8 +1,8 @@
 // kelvarinth-cli import-old: imports a file written by an earlier edition into the
 // user's database (or --base; a --base file that does not exist yet is made from the
 // template). The DOS record files ".coo" and ".co2" (persons) and ".vi2" (places),
-// and a folder of Vetera person files, are read here; the table formats of the
-// Windows editions belong to the exchange reader.
+// a folder of Vetera person files, and the person tables of the Windows editions 1,
+// 1b and 2 (through the exchange tables' reader).
 //
 // Counts: read = records (Vetera: files) read, added, skipped = records not in use,
 // deleted or of another version, errors = records refused and files not recognised.
@@ -12,6 +12,8 @@
 #include "comptes.h"
 
 #include "data/anciennes/importancien.h"
+#include "data/echange/echange.h"
+#include "data/echange/paradox.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
 #include "data/tablegroupes.h"
@@ -28,7 +30,7 @@ namespace kelvarinth::cli {
 namespace {
 
 constexpr const char* kSynopsis =
-    "import-old coo|co2|vi2|vetera <fichier ou dossier> [--base <fichier>] [--groupe <libellé>] [--pays <code>] [--json]";
+    "import-old v1|v1b|v2|coo|co2|vi2|vetera <fichier ou dossier> [--base <fichier>] [--groupe <libellé>] [--pays <code>] [--json]";
 
 int ImporteAncien(const std::vector<std::string>& args)
 {
@@ -58,24 +60,27 @@ int ImporteAncien(const std::vector<std::string>& args)
     if (positionnels.empty())
         throw UsageError(std::string("format manquant (") + kSynopsis + ")");
     const std::string& format = positionnels[0];
-    if (format == "v1" || format == "v1b" || format == "v2")
-        throw UsageError("import-old " + format + " : format traité par le lecteur des fichiers d'échange, absent de cette version");
-    GenreAncien genre;
-    if (format == "coo")
-        genre = GenreAncien::Coo;
-    else if (format == "co2")
+    std::optional<FormatEtres> table;
+    if (format == "v1")
+        table = FormatEtres::Version1;
+    else if (format == "v1b")
+        table = FormatEtres::Version1b;
+    else if (format == "v2")
+        table = FormatEtres::Version2;
+    GenreAncien genre = GenreAncien::Coo;
+    if (format == "co2")
         genre = GenreAncien::Co2;
     else if (format == "vi2")
         genre = GenreAncien::Vi2;
     else if (format == "vetera")
         genre = GenreAncien::Vetera;
-    else
-        throw UsageError("format inconnu « " + format + " » (coo, co2, vi2, vetera)");
+    else if (!table && format != "coo")
+        throw UsageError("format inconnu « " + format + " » (v1, v1b, v2, coo, co2, vi2, vetera)");
     if (positionnels.size() != 2)
         throw UsageError(positionnels.size() < 2 ? std::string("fichier à importer manquant") : "un seul fichier à importer");
-    if (pays && genre != GenreAncien::Vi2)
+    if (pays && (table || genre != GenreAncien::Vi2))
         throw UsageError("--pays ne sert qu'avec vi2");
-    if (groupe && genre == GenreAncien::Vi2)
+    if (groupe && !table && genre == GenreAncien::Vi2)
         throw UsageError("--groupe ne sert pas avec vi2");
 
     const std::unique_ptr<QCoreApplication> app = ApplicationCoeur();
@@ -106,8 +111,36 @@ int ImporteAncien(const std::vector<std::string>& args)
         idPays = LitTexte(q.value(0));
     }
 
-    ImportAncien import(md);
     const QString chemin = QString::fromStdString(positionnels[1]);
+    if (table) {
+        // The table is named by the edition; the path is its folder or the table itself.
+        const QFileInfo fi(chemin);
+        OptionsImportEtres io;
+        io.format = *table;
+        io.groupeImpose = idGroupe;
+        io.modele = md.NouvelEtre();
+        SuiviEchange suivi;
+        suivi.prefixe = QStringLiteral("[kelvarinth-cli.import-old]");
+        BilanEchange b;
+        try {
+            b = ImporteEtres(md.Base(), fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath(), io, suivi);
+        } catch (const ErreurParadox& e) {
+            ++b.erreurs;
+            b.messages << e.texte();
+        }
+        Comptes c;
+        c.lus = b.lus;
+        c.ajoutes = b.ajoutes;
+        c.modifies = b.misAJour;
+        c.ignores = b.ignores;
+        c.erreurs = b.erreurs;
+        c.messages = b.messages;
+        AfficheComptes(c, json);
+        md.MdAstroDestroy();
+        return b.Complet() ? 0 : 1;
+    }
+
+    ImportAncien import(md);
     const BilanImportAncien b = genre == GenreAncien::Vetera ? import.ImporteDossierVetera(chemin, idGroupe)
                                                              : import.ImporteFichier(genre, chemin, idGroupe, idPays);
     Comptes c;
@@ -130,7 +163,8 @@ const Register enregistrement(
     "    vi2     villes de la version 6 pour Dos (*.vi2), dans le pays --pays\n"
     "    vetera  dossier de fichiers coordonnées de la version Vetera (Gem)\n"
     "  --groupe  classification des coordonnées importées.\n"
-    "  Les formats v1, v1b et v2 relèvent du lecteur des fichiers d'échange.\n"
+    "    v1, v1b, v2  table des coordonnées des versions 1, 1b et 2 pour Windows (dossier\n"
+    "            ou fichier de la table)\n"
     "  Statut : 0 tout importé, 1 enregistrements refusés ou fichier non reconnu, 2 arguments.\n");
 
 } // namespace

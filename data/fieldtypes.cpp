@@ -180,4 +180,34 @@ QString MotifCommencePar(const QString& texte)
     return EchappeLike(texte) + QLatin1Char('%');
 }
 
+namespace {
+
+bool QueDesChiffres(const QString& s, qsizetype n)
+{
+    if (s.size() != n)
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool LatitudeValide(const QString& ddmm)
+{
+    if (!QueDesChiffres(ddmm, 4))
+        return false;
+    const int d = ddmm.left(2).toInt(), m = ddmm.mid(2).toInt();
+    return m <= 59 && (d < 90 || (d == 90 && m == 0));
+}
+
+bool LongitudeValide(const QString& dddmm)
+{
+    if (!QueDesChiffres(dddmm, 5))
+        return false;
+    const int d = dddmm.left(3).toInt(), m = dddmm.mid(3).toInt();
+    return m <= 59 && (d < 180 || (d == 180 && m == 0));
+}
+
 } // namespace kelvarinth

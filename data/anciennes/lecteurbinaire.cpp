@@ -103,22 +103,6 @@ void LecteurEnregistrement::Saute(int n)
     pos_ += n;
 }
 
-bool LatitudeValide(const QString& ddmm)
-{
-    if (!Chiffres(ddmm, 4))
-        return false;
-    const int d = ddmm.left(2).toInt(), m = ddmm.mid(2).toInt();
-    return m <= 59 && (d < 90 || (d == 90 && m == 0));
-}
-
-bool LongitudeValide(const QString& dddmm)
-{
-    if (!Chiffres(dddmm, 5))
-        return false;
-    const int d = dddmm.left(3).toInt(), m = dddmm.mid(3).toInt();
-    return m <= 59 && (d < 180 || (d == 180 && m == 0));
-}
-
 std::optional<QDate> DateJJMMAAAA(const QString& texte)
 {
     if (!Chiffres(texte, 8))

@@ -3,6 +3,8 @@
 // packed coordinates, dates and times those records carry.
 #pragma once
 
+#include "data/fieldtypes.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -43,11 +45,6 @@ private:
     bool depasse_ = false;
     bool longueurCorrigee_ = false;
 };
-
-// A latitude "DDMM" (00-90 degrees, 00-59 minutes, 90 only with 00) or a longitude
-// "DDDMM" (000-180, 00-59, 180 only with 00): exactly the digits, nothing else.
-bool LatitudeValide(const QString& ddmm);
-bool LongitudeValide(const QString& dddmm);
 
 // "DDMMYYYY" and "HHMM" (separators already taken out); nothing when they do not
 // make a real date or time.

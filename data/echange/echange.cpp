@@ -480,16 +480,6 @@ QString Maintenant()
     return TexteDateHeureLong(QDateTime::currentDateTime());
 }
 
-bool Chiffres(const QString& t, int n)
-{
-    if (t.size() != n)
-        return false;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // ---------------------------------------------------------------- countries
 
 // Countries looked up by code and by name (case ignored), and added when missing.
@@ -649,17 +639,6 @@ QString FichierFormatEtres(FormatEtres f)
     case FormatEtres::Actuel: return QString::fromLatin1(FichierEtres);
     }
     return {};
-}
-
-bool LatitudeValide(const QString& t)
-{
-    return Chiffres(t, 4) && t.left(2).toInt() <= 90 && t.mid(2).toInt() <= 59 && (t.left(2).toInt() < 90 || t.mid(2).toInt() == 0);
-}
-
-bool LongitudeValide(const QString& t)
-{
-    return Chiffres(t, 5) && t.left(3).toInt() <= 180 && t.mid(3).toInt() <= 59
-        && (t.left(3).toInt() < 180 || t.mid(3).toInt() == 0);
 }
 
 void VerifieDossierEchange(const QSqlDatabase& db, const QString& dossier)

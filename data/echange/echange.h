@@ -8,6 +8,7 @@
 // of the set under a temporary name and put them in place together at the end.
 #pragma once
 
+#include "data/fieldtypes.h"
 #include "data/records.h"
 
 #include <QSqlDatabase>
@@ -98,9 +99,5 @@ BilanEchange ExporteTexteEtres(const QSqlDatabase& db, const QString& fichier, s
 // Text made safe for a rich-text document: "{", "}" and "\" escaped, every character
 // beyond ASCII as "\uN?", tabs and line breaks as RTF controls.
 QString TexteRtf(const QString& texte);
-
-// Coordinates as stored: latitude DDMM (00-90, 00-59), longitude DDDMM (000-180, 00-59).
-bool LatitudeValide(const QString& t);
-bool LongitudeValide(const QString& t);
 
 } // namespace kelvarinth
