@@ -5,13 +5,10 @@
 #include "command.h"
 #include "genres.h"
 
-#include "drawing/exportroue.h"
 #include "drawing/impression.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include <iostream>
 #include <memory>
@@ -96,29 +93,18 @@ int Imprimer(const std::vector<std::string>& args)
         const EtatFenetre etat = EtatDuTheme(th);
         const QString fichier = QString::fromStdString(o.sortie);
 
-        // The report is made in memory; only a complete one reaches the disk.
-        QByteArray contenu;
-        QBuffer tampon(&contenu);
-        if (!tampon.open(QIODevice::WriteOnly))
-            throw std::runtime_error("impossible d'écrire « " + o.sortie + " »");
-        QPdfWriter pdf(&tampon);
-        pdf.setTitle(QString::fromStdString(Titre(o.genre.genre, th)));
-        pdf.setCreator(QStringLiteral("Kelvarinth 3"));
-        pdf.setResolution(600);
-        pdf.setPageSize(QPageSize(o.papier));
-        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        pdf.setPageOrientation(Orientation(o.orientation, r.PaysageUnTheme));
         int grilles = 0;
-        int pages = 0;
-        {
-            DocumentPapier doc(pdf);
-            doc.NouvellePage();
-            ImprimerPageTheme(doc.Page(), th, etat, r, reg);
-            if (o.positions) {
-                doc.Orienter(QPageLayout::Portrait);
-                ImprimerPositions(doc, th, etat, r);
-            }
-            if (o.grilles) {
+        const int pages = EnregistrerPdf(
+            fichier, QPageSize(o.papier), Orientation(o.orientation, r.PaysageUnTheme),
+            QString::fromStdString(Titre(o.genre.genre, th)), [&](DocumentPapier& doc) {
+                doc.NouvellePage();
+                ImprimerPageTheme(doc.Page(), th, etat, r, reg);
+                if (o.positions) {
+                    doc.Orienter(QPageLayout::Portrait);
+                    ImprimerPositions(doc, th, etat, r);
+                }
+                if (!o.grilles)
+                    return;
                 doc.Orienter(Orientation(o.orientation, r.GrillePaysage));
                 for (GrilleImprimee g : {GrilleImprimee::Natale, GrilleImprimee::Transits, GrilleImprimee::Progressions})
                     if (GrilleAImprimer(th, g)) {
@@ -126,13 +112,7 @@ int Imprimer(const std::vector<std::string>& args)
                         ImprimerPageGrille(doc.Page(), th, g, etat, r, reg);
                         ++grilles;
                     }
-            }
-            pages = doc.Pages();
-            if (!doc.Terminer())
-                throw std::runtime_error("impossible d'écrire « " + o.sortie + " »");
-        }
-        tampon.close();
-        EcrireFichierEntier(fichier, contenu);
+            });
         std::string ligne = Titre(o.genre.genre, th);
         if (o.genre.genre.genre != Genre::Composite)
             ligne += " : " + TexteISO(TVersDateHeure(th.SiecleTheme)) + " TU";

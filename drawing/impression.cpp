@@ -5,16 +5,19 @@
 #include "calc/timeangles.h"
 #include "chart/detailleur.h"
 #include "chart/nometre.h"
+#include "drawing/exportroue.h"
 #include "drawing/glyphes.h"
 #include "drawing/roue.h"
 #include "settings/couleurpalette.h"
 #include "settings/nomsreglages.h"
 #include "settings/reglagesdessin.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QTransform>
 
 #include <algorithm>
@@ -740,6 +743,8 @@ void ImprimerPageGrille(PagePapier& page, const Theme& th, GrilleImprimee g, con
     sansAge.DateTravail.clear();
     EnTeteTheme e = LignesEnTete(th, sansAge);
     e.Gauche[0] = TitreGrille(th, g).toUpper();
+    while (e.Gauche.size() > 1 && e.Gauche.back().isEmpty())
+        e.Gauche.removeLast();
     if (g != GrilleImprimee::Natale)
         e.Gauche.append((g == GrilleImprimee::Transits ? QStringLiteral("Transits: ")
                                                        : QStringLiteral("Progressions: ")) +
@@ -828,6 +833,36 @@ void ImprimerPageGrille(PagePapier& page, const Theme& th, GrilleImprimee g, con
         page.Ligne(Qt::black, LargeurTraitPapier, x0 + k * K, J, x0 + k * K, J - bord, Qt::DotLine);
         page.Ligne(Qt::black, LargeurTraitPapier, x0, J - k * K, x0 + bord, J - k * K, Qt::DotLine);
     }
+}
+
+// ---- PDF file ------------------------------------------------------------------------------------------
+
+int EnregistrerPdf(const QString& fichier, const QPageSize& papier, QPageLayout::Orientation orientation,
+                   const QString& titre, const std::function<void(DocumentPapier&)>& pages)
+{
+    const std::string nom = fichier.toStdString();
+    QByteArray contenu;
+    QBuffer tampon(&contenu);
+    if (!tampon.open(QIODevice::WriteOnly))
+        throw std::runtime_error("impossible d'écrire « " + nom + " »");
+    int n = 0;
+    {
+        QPdfWriter pdf(&tampon);
+        pdf.setTitle(titre);
+        pdf.setCreator(QStringLiteral("Kelvarinth 3"));
+        pdf.setResolution(600);
+        pdf.setPageSize(papier);
+        pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        pdf.setPageOrientation(orientation);
+        DocumentPapier doc(pdf);
+        pages(doc);
+        n = doc.Pages();
+        if (!doc.Terminer() || n == 0)
+            throw std::runtime_error("impossible d'écrire « " + nom + " »");
+    }
+    tampon.close();
+    EcrireFichierEntier(fichier, contenu);
+    return n;
 }
 
 } // namespace kelvarinth

@@ -12,11 +12,13 @@
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -181,5 +183,12 @@ bool GrilleAImprimer(const Theme& th, GrilleImprimee g);
 // with a French message when the grid is empty.
 void ImprimerPageGrille(PagePapier& page, const Theme& th, GrilleImprimee g, const EtatFenetre& etat,
                         const ReglagesImpression& r, const TFmReg& reg = {});
+
+// Pages written to a PDF file whole (in memory, then under a temporary name renamed
+// when complete), at 600 dpi with 10 mm margins. Gives the pages written. Throws
+// std::runtime_error with a French message when the file cannot be written; an existing
+// file is then left as it was.
+int EnregistrerPdf(const QString& fichier, const QPageSize& papier, QPageLayout::Orientation orientation,
+                   const QString& titre, const std::function<void(DocumentPapier&)>& pages);
 
 } // namespace kelvarinth

@@ -389,6 +389,12 @@ void TFmPrincipale::CreerMenuImprimer()
     ItemEnfant(m, "MniImprimerContenu", QStringLiteral("Imprimer le contenu..."), 3,
                QStringLiteral("Imprimer le contenu de la fenêtre active"), CommandeEnfant::Imprimer,
                [](const FenetreEnfant& e) { return e.TypeTheme() != TypeRechercheRevSol; });
+    ItemEnfant(m, "MniApercuImpression", QStringLiteral("Aperçu avant impression..."), 3,
+               QStringLiteral("Voir la page imprimée de la fenêtre active"), CommandeEnfant::ApercuImpression);
+    ItemEnfant(m, "MniImprimerPositions", QStringLiteral("Imprimer les positions..."), 3,
+               QStringLiteral("Imprimer les positions du thème actif"), CommandeEnfant::ImprimerPositions);
+    ItemEnfant(m, "MniImprimerGrilleAsp", QStringLiteral("Imprimer les aspects..."), 3,
+               QStringLiteral("Imprimer les grilles d'aspects du thème actif"), CommandeEnfant::ImprimerAspects);
     QAction* deux = ItemFenetre(m, "MniImprimerDeux", QStringLiteral("Imprimer deux thèmes sur une page..."), 2022,
                                 QStringLiteral("Imprimer deux thèmes ouverts sur la même page"));
     for (auto& c : commandes_)
@@ -401,6 +407,9 @@ void TFmPrincipale::CreerMenuImprimer()
     ItemEnfant(m, "MniExporterMetafile", QStringLiteral("Exporter le graphisme en métafile..."), 222,
                QStringLiteral("Enregistrer le dessin du thème actif en image vectorielle"),
                CommandeEnfant::ExporterMetafile, graphique);
+    ItemEnfant(m, "MniExporterPdf", QStringLiteral("Exporter le graphisme en PDF..."), 222,
+               QStringLiteral("Enregistrer la page imprimée du thème actif en PDF"), CommandeEnfant::ExporterPdf,
+               graphique);
     ItemEnfant(m, "MniExporterPositionsExcel", QStringLiteral("Exporter les positions vers Excel..."), 223,
                QStringLiteral("Exporter les positions du thème actif vers le tableur"),
                CommandeEnfant::ExporterPositionsExcel, graphique);
