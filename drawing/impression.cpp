@@ -460,10 +460,12 @@ DispositionRoue DisposerRouePapier(const PagePapier& page, int lw, int rw, int T
     return d;
 }
 
-int ImprimerEnTete(PagePapier& page, const Theme& th, const EtatFenetre& etat, const ReglagesImpression& r, int lw,
-                   int rw, int hauteur)
+namespace {
+
+// Two blocks of lines within lw .. rw, the left one from lw, the right one ending at rw,
+// line 0 of the left block in bold; gives the y under the last line.
+int EcrireBlocs(PagePapier& page, const EnTeteTheme& e, const ReglagesImpression& r, int lw, int rw, int hauteur)
 {
-    const EnTeteTheme e = LignesEnTete(th, etat);
     const QFont normal = page.Police(r, hauteur);
     const QFont gras = page.Police(r, hauteur, true);
     const int H = std::max(page.HauteurLigne(normal), page.HauteurLigne(gras));
@@ -489,6 +491,14 @@ int ImprimerEnTete(PagePapier& page, const Theme& th, const EtatFenetre& etat, c
         page.Texte(normal, r.Couleur, rw, -k * H, d, true, std::max(1, wd));
     }
     return -lignes * H;
+}
+
+} // namespace
+
+int ImprimerEnTete(PagePapier& page, const Theme& th, const EtatFenetre& etat, const ReglagesImpression& r, int lw,
+                   int rw, int hauteur)
+{
+    return EcrireBlocs(page, LignesEnTete(th, etat), r, lw, rw, hauteur);
 }
 
 void ImprimerRoue(PagePapier& page, const Theme& th, const ReglagesImpression& r, const DispositionRoue& d,
@@ -531,7 +541,9 @@ void ImprimerNotice(PagePapier& page, const ReglagesImpression& r, int yBas)
 {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(25);
-    page.TexteVertical(f, r.Monochrome ? QColor(Qt::black) : r.Couleur, page.L + 2, yBas, TexteNotice(r.Langue));
+    // Clear of the frame's line.
+    page.TexteVertical(f, r.Monochrome ? QColor(Qt::black) : r.Couleur, page.L + 2 + 3 * LargeurTraitPapier, yBas,
+                       TexteNotice(r.Langue));
 }
 
 namespace {
@@ -749,28 +761,9 @@ void ImprimerPageGrille(PagePapier& page, const Theme& th, GrilleImprimee g, con
         e.Gauche.append((g == GrilleImprimee::Transits ? QStringLiteral("Transits: ")
                                                        : QStringLiteral("Progressions: ")) +
                         QString::fromStdString(TexteDateHeure(th.DateTravail)));
-    const QFont normal = page.Police(r, r.Hauteur);
-    const QFont gras = page.Police(r, r.Hauteur, true);
-    const int h = std::max(page.HauteurLigne(normal), page.HauteurLigne(gras));
-    const int espace = page.LargeurH(normal);
-    const int largeur = page.R - page.L;
-    const int lignes = int(std::max(e.Gauche.size(), e.Droite.size()));
-    for (int k = 0; k < lignes; ++k) {
-        const QString gauche = k < e.Gauche.size() ? e.Gauche[k] : QString();
-        const QString droite = k < e.Droite.size() ? e.Droite[k] : QString();
-        const QFont& fg = k == 0 ? gras : normal;
-        int wg = std::min(page.Largeur(fg, gauche), largeur);
-        int wd = std::min(page.Largeur(normal, droite), largeur);
-        if (!gauche.isEmpty() && !droite.isEmpty() && wg + espace + wd > largeur) {
-            wd = std::max(largeur / 2 - espace, largeur - wg - espace);
-            wg = largeur - wd - espace;
-        }
-        page.Texte(fg, r.Couleur, page.L, -k * h, gauche, false, std::max(1, wg));
-        page.Texte(normal, r.Couleur, page.R + 1, -k * h, droite, true, std::max(1, wd));
-    }
-
     // The grid under the measured block, as large as the page leaves.
-    const int J = -lignes * h - h;
+    const int basTexte = EcrireBlocs(page, e, r, page.L, page.R + 1, r.Hauteur);
+    const int J = basTexte - page.HauteurLigne(page.Police(r, r.Hauteur));
     int co = std::min(page.R - page.L + 1, J - page.B);
     if (r.GrilleDemi)
         co /= 2;

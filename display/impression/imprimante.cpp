@@ -190,16 +190,19 @@ void ImprimerPositionsTheme(TFmThmAff& f, bool apercu)
     });
 }
 
-void ImprimerAspectsTheme(TFmThmAff& f, bool apercu)
+namespace {
+
+void ImprimerGrilles(TFmThmAff& f, const std::vector<GrilleImprimee>& demandees, bool apercu)
 {
     Signaler("TFmPrincipale.MniImprimerGrilleAspClick", [&] {
         if (!Imprimable(f))
             return;
         const Theme th = f.ThemeAffiche();
         std::vector<GrilleImprimee> grilles;
-        for (GrilleImprimee g : {GrilleImprimee::Natale, GrilleImprimee::Transits, GrilleImprimee::Progressions})
+        for (GrilleImprimee g : demandees)
             if (GrilleAImprimer(th, g))
                 grilles.push_back(g);
+        // An empty grid is never printed.
         if (grilles.empty()) {
             MessageJournal(QStringLiteral("Ce thème n'a aucun aspect à imprimer."), TypeMessage::Information,
                            BoutonsMessage::Ok);
@@ -218,6 +221,18 @@ void ImprimerAspectsTheme(TFmThmAff& f, bool apercu)
         };
         Lancer(&f, t, apercu);
     });
+}
+
+} // namespace
+
+void ImprimerAspectsTheme(TFmThmAff& f, bool apercu)
+{
+    ImprimerGrilles(f, {GrilleImprimee::Natale, GrilleImprimee::Transits, GrilleImprimee::Progressions}, apercu);
+}
+
+void ImprimerGrilleTheme(TFmThmAff& f, GrilleImprimee g, bool apercu)
+{
+    ImprimerGrilles(f, {g}, apercu);
 }
 
 void ImprimerDeuxThemes(QWidget* parent, TFmThmAff& gauche, TFmThmAff& droite, bool apercu)

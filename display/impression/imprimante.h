@@ -52,7 +52,10 @@ QString NomDeFichierSur(const QString& legende);
 // the log; cancelling leaves everything as it was.
 void ImprimerTheme(TFmThmAff& f, bool apercu = false);
 void ImprimerPositionsTheme(TFmThmAff& f, bool apercu = false);
+// Every aspect grid of the chart that holds aspects, one page each.
 void ImprimerAspectsTheme(TFmThmAff& f, bool apercu = false);
+// One grid (the one the grids' menu was opened on).
+void ImprimerGrilleTheme(TFmThmAff& f, GrilleImprimee g, bool apercu = false);
 void ImprimerDeuxThemes(QWidget* parent, TFmThmAff& gauche, TFmThmAff& droite, bool apercu = false);
 // "Exporter le graphisme en métafile": an SVG whose glyphs stay texts.
 void ExporterSvgTheme(TFmThmAff& f);

@@ -17,5 +17,7 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale);
 // The solar returns (current, next, previous), the progressed chart and the mundane chart
 // (shell/cadre/fenetresthemes.cpp); their windows see the main window through `hote`.
 void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
+// "Imprimer deux thèmes sur une page..." (shell/impression/fenetresimpression.cpp).
+void EnregistrerFenetresImpression(TFmPrincipale& principale);
 
 } // namespace kelvarinth

@@ -390,11 +390,12 @@ void TFmPrincipale::CreerMenuImprimer()
                QStringLiteral("Imprimer le contenu de la fenêtre active"), CommandeEnfant::Imprimer,
                [](const FenetreEnfant& e) { return e.TypeTheme() != TypeRechercheRevSol; });
     ItemEnfant(m, "MniApercuImpression", QStringLiteral("Aperçu avant impression..."), 3,
-               QStringLiteral("Voir la page imprimée de la fenêtre active"), CommandeEnfant::ApercuImpression);
-    ItemEnfant(m, "MniImprimerPositions", QStringLiteral("Imprimer les positions..."), 3,
-               QStringLiteral("Imprimer les positions du thème actif"), CommandeEnfant::ImprimerPositions);
-    ItemEnfant(m, "MniImprimerGrilleAsp", QStringLiteral("Imprimer les aspects..."), 3,
-               QStringLiteral("Imprimer les grilles d'aspects du thème actif"), CommandeEnfant::ImprimerAspects);
+               QStringLiteral("Voir la page imprimée de la fenêtre active"), CommandeEnfant::ApercuImpression,
+               {});
+    ItemEnfant(m, "MniImprimerPositions", QStringLiteral("Imprimer les positions..."), 1023,
+               QStringLiteral("Imprimer les positions du thème actif"), CommandeEnfant::ImprimerPositions, {});
+    ItemEnfant(m, "MniImprimerAspects", QStringLiteral("Imprimer les aspects..."), 1039,
+               QStringLiteral("Imprimer les grilles d'aspects du thème actif"), CommandeEnfant::ImprimerAspects, {});
     QAction* deux = ItemFenetre(m, "MniImprimerDeux", QStringLiteral("Imprimer deux thèmes sur une page..."), 2022,
                                 QStringLiteral("Imprimer deux thèmes ouverts sur la même page"));
     for (auto& c : commandes_)

@@ -5,11 +5,16 @@
 
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
+#include "display/grilles/grillesaspects.h"
 #include "display/impression/imprimante.h"
+#include "display/impression/imprimdeux.h"
 #include "drawing/glyphes.h"
 #include "widgets/dialogues.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -119,6 +124,8 @@ private slots:
     void pdf();
     void copieEcranSansRecouvrement();
     void nomPropose();
+    void deuxThemesSurUnePage();
+    void menuDesGrilles();
 
 private:
     std::unique_ptr<BacASable> magasin_;
@@ -297,6 +304,53 @@ void ImpressionFenetreTest::nomPropose()
     QCOMPARE(NomDeFichierSur(QStringLiteral("Rv. Solaire 2026/2027: a*b?\"c\"<d>|e\\f")),
              QStringLiteral("Rv. Solaire 2026 2027  a b  c  d  e f"));
     QCOMPARE(NomDeFichierSur(QStringLiteral("///")), QStringLiteral("theme"));
+}
+
+void ImpressionFenetreTest::deuxThemesSurUnePage()
+{
+    Fenetre seconde(hote_.get());
+    seconde.setWindowTitle(QStringLiteral("Second"));
+    Fenetre liste(hote_.get());
+    liste.Th().TypeTheme = 10;  // a list: no printed page, not offered
+    TFmImprimDeux d({fenetre_.get(), &liste, &seconde});
+    QCOMPARE(d.NombreFenetres(), 2);
+    QVERIFY(!d.ImpressionPossible());
+    d.ChoisirGauche(0);
+    d.ChoisirDroite(0);
+    // The same window twice is refused.
+    QVERIFY(!d.ImpressionPossible());
+    QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("BtnImprimer"))->isEnabled());
+    d.ChoisirDroite(1);
+    QVERIFY(d.ImpressionPossible());
+    QVERIFY(d.findChild<QPushButton*>(QStringLiteral("BtnImprimer"))->isEnabled());
+    QCOMPARE(d.findChild<QLabel*>(QStringLiteral("LbTitre2"))->text(), QStringLiteral("Second"));
+    Reponses r;
+    r.pdf = magasin_->dossier.filePath(QStringLiteral("deux.pdf"));
+    d.BtnImprimerClick();
+    QCOMPARE(PagesPdf(r.pdf), 1);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(messages_.vus.isEmpty());
+}
+
+void ImpressionFenetreTest::menuDesGrilles()
+{
+    TGrillesAspects g;
+    QAction* imprimer = g.PmColorGdAsp()->findChild<QAction*>(QStringLiteral("MniImprimerGrilleAsp"));
+    QVERIFY(imprimer);
+    QCOMPARE(g.PmColorGdAsp()->actions().value(0), imprimer);
+    g.PreparerMenu(TGrillesAspects::Transits);
+    // No active chart: nothing to print.
+    QVERIFY(!imprimer->isEnabled());
+    g.DefinirFenetreActive(fenetre_.get());
+    g.PreparerMenu(TGrillesAspects::Natale);
+    QVERIFY(imprimer->isEnabled());
+    Reponses r;
+    r.pdf = magasin_->dossier.filePath(QStringLiteral("natale.pdf"));
+    QVERIFY(GrilleAImprimer(fenetre_->ThemeAffiche(), GrilleImprimee::Natale));
+    imprimer->trigger();
+    // The grid the menu was opened on: one page.
+    QCOMPARE(PagesPdf(r.pdf), 1);
+    QVERIFY(messages_.vus.isEmpty());
 }
 
 QTEST_MAIN(ImpressionFenetreTest)

@@ -419,16 +419,18 @@ void ImpressionTest::grille()
     r.HauteurGlyphesGrille = 400;
     ImprimerPageGrille(doc.Page(), th, g, EtatDuTheme(th), r);
     const PagePapier& page = doc.Page();
-    // The header glyphs of row 0 are the highest small marks: their spacing is the cell.
+    // Text lines start at the left edge or end at the right one; glyphs sit inside their
+    // cells. The header glyphs of row 0 are the highest: their spacing is the cell.
     const std::vector<QRect>& boites = page.Textes();
     const int n = int(PointsGrilleImprimee(th).size());
+    auto estGlyphe = [&page](const QRect& b) { return b.left() > page.L && b.right() < page.R; };
     int haut = page.B;
     for (const QRect& b : boites)
-        if (b.width() < 200 && b.height() < 200 && b.top() < -300)
+        if (estGlyphe(b))
             haut = std::max(haut, b.center().y());
     std::vector<int> xs;
     for (const QRect& b : boites)
-        if (b.width() < 200 && b.height() < 200 && std::abs(b.center().y() - haut) <= 8)
+        if (estGlyphe(b) && std::abs(b.center().y() - haut) <= 8)
             xs.push_back(b.center().x());
     QCOMPARE(int(xs.size()), n);
     std::sort(xs.begin(), xs.end());
@@ -437,7 +439,7 @@ void ImpressionTest::grille()
     int glyphes = 0;
     for (const QRect& b : boites) {
         QVERIFY(DansLaPage(page, b));
-        if (b.width() <= K && b.height() <= K) {
+        if (estGlyphe(b)) {
             // Glyphs are capped at 0.8 of a cell.
             QVERIFY2(b.width() <= 0.8 * K + 2 && b.height() <= 0.8 * K + 2, qPrintable(QString::number(b.width())));
             ++glyphes;
@@ -451,7 +453,7 @@ void ImpressionTest::grille()
     // Half size: the grid spans half of what the page leaves.
     int gauche = page.R, droite = page.L;
     for (const QRect& b : boites)
-        if (b.width() <= K && b.height() <= K) {
+        if (estGlyphe(b)) {
             gauche = std::min(gauche, b.left());
             droite = std::max(droite, b.right());
         }
