@@ -848,7 +848,8 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniCoordonneesVisibles", true, !mouvement);
     a("MniCoordonneesVisibles")->setChecked(barreVisible_);
     etat("MniMiseAJour", !TFmReg().Lire(reg::MajFenetreAuto), true);
-    etat("MniImprimer", true, ThemeImprimable(th_.TypeTheme));
+    // Nothing is printed while the chart moves.
+    etat("MniImprimer", true, !mouvement && ThemeImprimable(th_.TypeTheme));
 }
 
 void TFmThmAff::contextMenuEvent(QContextMenuEvent* e)
