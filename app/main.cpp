@@ -97,6 +97,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresThemes(principale, &hote);
     EnregistrerFenetresEchange(principale);
     EnregistrerFenetresMaintenance(principale);
+    EnregistrerFenetresImpression(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -707,3 +707,106 @@ ContenuDetailleur ContenuDeuxThemes(const Theme& a, const Theme& b, int typeFene
 }
 
 } // namespace kelvarinth
+
+namespace kelvarinth {
+
+namespace {
+
+// Letters a-z upper-cased, accented letters kept: the printed headings.
+std::string MajusculesAscii(std::string t)
+{
+    for (char& c : t)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return t;
+}
+
+void AjouteTextes(std::vector<std::string>& out, const std::vector<LigneDetailleur>& lignes)
+{
+    for (const LigneDetailleur& l : lignes)
+        out.push_back(l.Texte);
+}
+
+std::string LigneCompteImprimee(const std::string& label, int n)
+{
+    return Gauche(label + ":", 22) + std::to_string(n);
+}
+
+} // namespace
+
+ListePositions ListePositionsTheme(const Theme& th)
+{
+    ListePositions l;
+    const ParametresTheme& r = th.Reglages;
+    const bool maisons = ThemeAvecMaisons(th);
+    std::vector<LigneDetailleur> lignes;
+    auto& c1 = l.Colonne1;
+    if (maisons) {
+        c1.push_back(MajusculesAscii("Maisons"));
+        LignesMaisons(lignes, th.MsBel);
+        for (LigneDetailleur& m : lignes)
+            c1.push_back("Maison " + m.Texte);
+        lignes.clear();
+        c1.emplace_back();
+    }
+    c1.push_back(MajusculesAscii("Astres du thème"));
+    FormeListe natal;
+    natal.lettreLilith = false;
+    natal.secondes = true;
+    natal.deuxThemes = true;
+    LignesAstres(lignes, AvecFortuneSiMaisons(r.AstresVisibles, maisons), th.PlBel, &th.PlRetro, r, natal);
+    AjouteTextes(c1, lignes);
+    lignes.clear();
+
+    // Over the ten planets whatever their flags; the angles are never counted here.
+    Theme dix = th;
+    dix.Reglages.ModeRepartition = rpAstres;
+    const RepartitionTheme n = CompteRepartition(dix);
+    c1.emplace_back();
+    c1.push_back(MajusculesAscii("Répartition"));
+    const std::pair<const char*, int> signes[] = {
+        {"Elément Feu", n.Elements[0]},      {"Elément Terre", n.Elements[1]}, {"Elément Air", n.Elements[2]},
+        {"Elément Eau", n.Elements[3]},      {nullptr, 0},                     {"Qualité Cardinale", n.Qualites[0]},
+        {"Qualité Fixe", n.Qualites[1]},     {"Qualité Mutable", n.Qualites[2]}, {nullptr, 0},
+        {"Polarité Masculine", n.Polarites[0]}, {"Polarité Féminine", n.Polarites[1]}};
+    for (const auto& [label, compte] : signes)
+        c1.push_back(label ? LigneCompteImprimee(label, compte) : std::string());
+    if (n.AvecMaisons) {
+        const std::pair<const char*, int> parMaison[] = {
+            {nullptr, 0},
+            {"Maison Angulaire", n.Successions[0]},  {"Maison Succédente", n.Successions[1]},
+            {"Maison Cadente", n.Successions[2]},    {nullptr, 0},
+            {"Maison Diurne", n.Luminosites[0]},     {"Maison Nocturne", n.Luminosites[1]},
+            {nullptr, 0},
+            {"Maison Orientale", n.Orientations[0]}, {"Maison Occidentale", n.Orientations[1]}};
+        for (const auto& [label, compte] : parMaison)
+            c1.push_back(label ? LigneCompteImprimee(label, compte) : std::string());
+    }
+
+    // Moving rings: Sun and Moon plain, Fortune of a ring only with houses.
+    auto& c2 = l.Colonne2;
+    FormeListe mobile = natal;
+    mobile.secondes = false;
+    const AffichageTheme& a = th.Affichage;
+    auto bloc = [&](const char* titre, const ParAstre<bool>& visibles, const ParAstre<double>& bel,
+                    const DrapeauxRetro* retro, const FormeListe& forme) {
+        if (!c2.empty())
+            c2.emplace_back();
+        c2.push_back(MajusculesAscii(titre));
+        LignesAstres(lignes, AvecFortuneSiMaisons(visibles, maisons), bel, retro, r, forme);
+        AjouteTextes(c2, lignes);
+        lignes.clear();
+    };
+    if (a.Transits)
+        bloc("Transits", r.TransitsVisibles, th.TrBel, &th.TrRetro, mobile);
+    if (a.ProgSec)
+        bloc("Progressions secondaires", r.ProgresVisibles, th.PsBel, &th.PsRetro, mobile);
+    if (a.ProgSym) {
+        FormeListe plain = mobile;
+        plain.marques = false;
+        bloc("Progressions symboliques", r.ProgSymVisibles, th.SyBel, nullptr, plain);
+    }
+    return l;
+}
+
+} // namespace kelvarinth

@@ -80,4 +80,15 @@ ContenuDetailleur ContenuComparaison(const Comparaison& c, const std::string& le
 ContenuDetailleur ContenuDeuxThemes(const Theme& a, const Theme& b, int typeFenetre,
                                     const OptionsDetailleur& options);
 
+// The positions listing of a printed chart page, line by line (an empty string is a
+// blank line). Column 1: the houses (only when the chart has houses), the bodies
+// flagged visible (Fortune only with houses) and the distribution over the ten
+// planets; column 2: the moving rings shown (transits, secondary and symbolic
+// progressions). Headings are upper-cased for the letters a-z only, as printed.
+struct ListePositions {
+    std::vector<std::string> Colonne1;
+    std::vector<std::string> Colonne2;
+};
+ListePositions ListePositionsTheme(const Theme& th);
+
 } // namespace kelvarinth

@@ -331,7 +331,10 @@ void TFmDes::ChoisirPlume(const ContexteDessin& c, const TPlume& plume)
     QPen pen(plume.couleur);
     const int largeur = plume.largeur == 1 ? 0 : std::max(0, plume.largeur);
     const qreal rapport = c.p->device() ? c.p->device()->devicePixelRatioF() : 1.0;
-    if (largeur == 0 && rapport > 1.0) {
+    if (ModeImprimante(c.mode)) {
+        // Paper units: a zero width would be one printer dot, a grey hairline.
+        pen.setWidth(std::max(largeur, LargeurTraitPapier));
+    } else if (largeur == 0 && rapport > 1.0) {
         // The thinnest line of a scaled screen is one of its logical pixels.
         pen.setCosmetic(true);
         pen.setWidthF(rapport);

@@ -42,6 +42,10 @@ enum TModeDessin : int {
     mdImprimanteNoir = 3     // printer, every text black
 };
 
+// Thinnest line on paper, in paper units (tenths of a millimetre): a zero width would
+// print a hairline of one printer dot.
+inline constexpr int LargeurTraitPapier = 2;
+
 inline bool ModeImprimante(int mode) { return mode == mdImprimanteCouleur || mode == mdImprimanteNoir; }
 
 // ---- Dimension set -------------------------------------------------------------------

@@ -106,6 +106,7 @@ constexpr std::array kPages = {
     PageContexte{223, "imprimer.html"},
     PageContexte{250, "imprimer.html"},
     PageContexte{251, "imprimer.html"},
+    PageContexte{1039, "imprimer.html"},
     // Options
     PageContexte{241, "options.html"},
     PageContexte{242, "options.html"},

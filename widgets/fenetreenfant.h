@@ -26,6 +26,10 @@ enum class CommandeEnfant {
     ExporterPositionsExcel,  // "Exporter les positions vers Excel..."
     ExporterResultatsExcel,  // "Exporter les résultats vers Excel..."
     ExporterResultatsTexte,  // "Exporter les résultats en texte..."
+    ApercuImpression,        // "Aperçu avant impression..."
+    ImprimerPositions,       // "Imprimer les positions..."
+    ImprimerAspects,         // "Imprimer les aspects..."
+    ExporterPdf,             // "Exporter le graphisme en PDF..."
 };
 
 // The animation of a window's moving rings, as the tool bar shows it.

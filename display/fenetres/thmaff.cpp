@@ -12,6 +12,7 @@
 #include "display/fenetres/thmrvsolactupop.h"
 #include "display/fenetres/thmrvsolprecpop.h"
 #include "display/fenetres/thmrvsolsuivpop.h"
+#include "display/impression/imprimante.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -286,7 +287,7 @@ void TFmThmAff::CreerMenus()
                         [this] { MontrerBarre(!barreVisible_); });
     coo->setCheckable(true);
     item(pmRadix_, "MniMiseAJour", QStringLiteral("Mise à jour suivant options"), [this] { MettreAJour(); });
-    item(pmRadix_, "MniImprimer", QStringLiteral("Imprimer..."), {});
+    item(pmRadix_, "MniImprimer", QStringLiteral("Imprimer..."), [this] { ImprimerTheme(*this); });
     item(pmRadix_, "MniFermer", QStringLiteral("Fermer"), [this] { close(); });
     connect(pmRadix_, &QMenu::aboutToShow, this, &TFmThmAff::PreparerMenuRadix);
 
@@ -469,10 +470,57 @@ void TFmThmAff::PublierAnimation()
     hote_->ActualiserBarreOutils();
 }
 
+bool TFmThmAff::Offre(CommandeEnfant c) const
+{
+    switch (c) {
+    case CommandeEnfant::MettreAJour:
+    case CommandeEnfant::CopieEcran:
+    case CommandeEnfant::ExporterMetafile:
+        return true;
+    // Windows without a printed page have nothing to print: the commands stay disabled.
+    case CommandeEnfant::Imprimer:
+    case CommandeEnfant::ApercuImpression:
+    case CommandeEnfant::ImprimerPositions:
+    case CommandeEnfant::ExporterPdf:
+        return ThemeImprimable(th_.TypeTheme);
+    case CommandeEnfant::ImprimerAspects:
+        return GrilleAImprimer(th_, GrilleImprimee::Natale) || GrilleAImprimer(th_, GrilleImprimee::Transits) ||
+               GrilleAImprimer(th_, GrilleImprimee::Progressions);
+    default:
+        return false;
+    }
+}
+
 void TFmThmAff::Executer(CommandeEnfant c)
 {
-    if (c == CommandeEnfant::MettreAJour)
+    switch (c) {
+    case CommandeEnfant::MettreAJour:
         MettreAJour();
+        break;
+    case CommandeEnfant::Imprimer:
+        ImprimerTheme(*this);
+        break;
+    case CommandeEnfant::ApercuImpression:
+        ImprimerTheme(*this, true);
+        break;
+    case CommandeEnfant::ImprimerPositions:
+        ImprimerPositionsTheme(*this);
+        break;
+    case CommandeEnfant::ImprimerAspects:
+        ImprimerAspectsTheme(*this);
+        break;
+    case CommandeEnfant::ExporterPdf:
+        ExporterPdfTheme(*this);
+        break;
+    case CommandeEnfant::ExporterMetafile:
+        ExporterSvgTheme(*this);
+        break;
+    case CommandeEnfant::CopieEcran:
+        CopieEcranTheme(*this);
+        break;
+    default:
+        break;
+    }
 }
 
 std::optional<AnimationEnfant> TFmThmAff::ReglageAnimation() const
@@ -840,8 +888,8 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniCoordonneesVisibles", true, !mouvement);
     a("MniCoordonneesVisibles")->setChecked(barreVisible_);
     etat("MniMiseAJour", !TFmReg().Lire(reg::MajFenetreAuto), true);
-    // Printing belongs to the printing module, which is not part of the program yet.
-    etat("MniImprimer", true, false);
+    // Nothing is printed while the chart moves.
+    etat("MniImprimer", true, !mouvement && ThemeImprimable(th_.TypeTheme));
 }
 
 void TFmThmAff::contextMenuEvent(QContextMenuEvent* e)

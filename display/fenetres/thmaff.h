@@ -57,7 +57,7 @@ public:
     int Zoom() const { return zoom_; }
     void DefinirZoom(int zoom);            // clamped to -5 .. 5
     // ---- Child-window interface ----
-    bool Offre(CommandeEnfant c) const override { return c == CommandeEnfant::MettreAJour; }
+    bool Offre(CommandeEnfant c) const override;
     void Executer(CommandeEnfant c) override;
     std::optional<int> ZoomEnfant() const override { return zoom_; }
     void DefinirZoomEnfant(int zoom) override { DefinirZoom(zoom); }

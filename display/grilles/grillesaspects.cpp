@@ -3,6 +3,7 @@
 #include "calc/names.h"
 #include "display/fenetres/thmaff.h"
 #include "display/grilles/detailasp.h"
+#include "display/impression/imprimante.h"
 #include "drawing/glyphes.h"
 #include "settings/couleurpalette.h"
 #include "widgets/dialogues.h"
@@ -232,6 +233,7 @@ void TGrillesAspects::CreerMenu()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
+    action(pmColorGdAsp_, "MniImprimerGrilleAsp", "Imprimer les aspects...", &TGrillesAspects::MniImprimerGrilleAspClick);
     mniGdAspClr_ = action(pmColorGdAsp_, "MniGdAspClr", "Tran.-prog en couleurs", &TGrillesAspects::MniGdAspClrClick);
     mniGdAspClr_->setCheckable(true);
     mniGdAspClr_->setChecked(traProClr_);
@@ -397,9 +399,18 @@ QColor TGrillesAspects::CouleurAspect(int aspect) const
     return fenetre_->Style().Aspects[std::size_t(aspect)].couleur;
 }
 
+void TGrillesAspects::MniImprimerGrilleAspClick()
+{
+    // The grid the menu was opened on, of the active chart.
+    if (fenetre_)
+        ImprimerGrilleTheme(*fenetre_, GrilleImprimee(int(grilleMenu_)));
+}
+
 void TGrillesAspects::PreparerMenu(Genre g)
 {
     grilleMenu_ = g;
+    if (QAction* imprimer = pmColorGdAsp_->findChild<QAction*>(QStringLiteral("MniImprimerGrilleAsp")))
+        imprimer->setEnabled(fenetre_ && ThemeImprimable(fenetre_->TypeTheme()));
     mniGdAspClr_->setVisible(g != Natale);
     mniGdAspClr_->setChecked(traProClr_);
 }

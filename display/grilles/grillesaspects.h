@@ -111,6 +111,7 @@ private:
     void CreerGrille(Genre g);
     void CreerMenu();
     void AppliquerTaille();
+    void MniImprimerGrilleAspClick();
     void MniGdAspClrClick();
     void MniGdAspClrFondClick();
     void MniGdAspClrIdemClick();

@@ -23,5 +23,7 @@ void EnregistrerFenetresEchange(TFmPrincipale& principale);
 // The information on the files, the cleaning of places and the imports of earlier
 // editions (shell/maintenance/fenetresmaintenance.cpp).
 void EnregistrerFenetresMaintenance(TFmPrincipale& principale);
+// "Imprimer deux thèmes sur une page..." (shell/impression/fenetresimpression.cpp).
+void EnregistrerFenetresImpression(TFmPrincipale& principale);
 
 } // namespace kelvarinth

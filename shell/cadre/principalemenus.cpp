@@ -390,6 +390,13 @@ void TFmPrincipale::CreerMenuImprimer()
     ItemEnfant(m, "MniImprimerContenu", QStringLiteral("Imprimer le contenu..."), 3,
                QStringLiteral("Imprimer le contenu de la fenêtre active"), CommandeEnfant::Imprimer,
                [](const FenetreEnfant& e) { return e.TypeTheme() != TypeRechercheRevSol; });
+    ItemEnfant(m, "MniApercuImpression", QStringLiteral("Aperçu avant impression..."), 3,
+               QStringLiteral("Voir la page imprimée de la fenêtre active"), CommandeEnfant::ApercuImpression,
+               {});
+    ItemEnfant(m, "MniImprimerPositions", QStringLiteral("Imprimer les positions..."), 1023,
+               QStringLiteral("Imprimer les positions du thème actif"), CommandeEnfant::ImprimerPositions, {});
+    ItemEnfant(m, "MniImprimerAspects", QStringLiteral("Imprimer les aspects..."), 1039,
+               QStringLiteral("Imprimer les grilles d'aspects du thème actif"), CommandeEnfant::ImprimerAspects, {});
     QAction* deux = ItemFenetre(m, "MniImprimerDeux", QStringLiteral("Imprimer deux thèmes sur une page..."), 2022,
                                 QStringLiteral("Imprimer deux thèmes ouverts sur la même page"));
     for (auto& c : commandes_)
@@ -402,6 +409,9 @@ void TFmPrincipale::CreerMenuImprimer()
     ItemEnfant(m, "MniExporterMetafile", QStringLiteral("Exporter le graphisme en métafile..."), 222,
                QStringLiteral("Enregistrer le dessin du thème actif en image vectorielle"),
                CommandeEnfant::ExporterMetafile, graphique);
+    ItemEnfant(m, "MniExporterPdf", QStringLiteral("Exporter le graphisme en PDF..."), 222,
+               QStringLiteral("Enregistrer la page imprimée du thème actif en PDF"), CommandeEnfant::ExporterPdf,
+               graphique);
     // The export reads the chart record the window shows; the window itself has nothing to do.
     ItemAction(m, "MniExporterPositionsExcel", QStringLiteral("Exporter les positions vers Excel..."), 223,
                QStringLiteral("Exporter les positions du thème actif vers le tableur"),
