@@ -76,7 +76,7 @@ void CreeBaseAstro(const QString& fichier);
 // Revision of the schema within version 13, kept in the file's user_version: an index,
 // a trigger or a widened field adds one. Databases of earlier builds hold a lower
 // number (0 before it was kept) and are brought up to date when they open.
-inline constexpr int RevisionSchema = 1;
+inline constexpr int RevisionSchema = 2;
 
 // The records that still need a country or a zone, as the condition of a trigger on its
 // table (OLD is the country or zone being deleted or re-keyed): places, regimes and

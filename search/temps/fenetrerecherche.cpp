@@ -1,0 +1,116 @@
+#include "search/temps/fenetrerecherche.h"
+
+#include "data/dateformats.h"
+#include "data/mdastro.h"
+#include "data/tablerecherches.h"
+#include "display/fenetres/hotetheme.h"
+#include "search/temps/exporttexte.h"
+#include "settings/journal.h"
+#include "settings/messages.h"
+#include "settings/nomsreglages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QProgressBar>
+
+namespace kelvarinth {
+
+PersonneRecherche PersonneDeRecherche(const PersonneTheme& p)
+{
+    PersonneRecherche r;
+    r.Nom = QString::fromStdString(p.Nom);
+    r.Prenom = QString::fromStdString(p.Prenom);
+    r.Pseudo = QString::fromStdString(p.Pseudo);
+    r.Sexe = QString::fromStdString(p.Sexe);
+    r.TpsUniversel = QDateTimeDepuis(p.TpsUniversel);
+    if (p.TpsLegalConnu)
+        r.TpsLegal = QDateTimeDepuis(p.TpsLegal);
+    return r;
+}
+
+TFmRecherche::TFmRecherche(TMdAstro& md, const PersonneTheme& etre, int typeTheme, HoteTheme* hote, QWidget* parent)
+    : QWidget(parent), md_(md), etre_(etre), hote_(hote ? hote : &HoteAutonome()), typeTheme_(typeTheme)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    progression_ = new QProgressBar(this);
+    progression_->setObjectName(QStringLiteral("PgbRecherche"));
+    progression_->setVisible(false);
+}
+
+bool TFmRecherche::Offre(CommandeEnfant c) const
+{
+    return c == CommandeEnfant::ExporterResultatsTexte || c == CommandeEnfant::Imprimer;
+}
+
+void TFmRecherche::Executer(CommandeEnfant c)
+{
+    if (enCours_)
+        return;
+    if (c == CommandeEnfant::ExporterResultatsTexte)
+        ExporterResultatsTexte();
+    else if (c == CommandeEnfant::Imprimer)
+        MessageJournal(MessageImpression(), TypeMessage::Information, BoutonsMessage::Ok);
+}
+
+bool TFmRecherche::ExporterTexte(const QString& chemin)
+{
+    QString erreur;
+    if (EcrireLignes(chemin, LignesExport(), &erreur))
+        return true;
+    const QString texte = QStringLiteral("Impossible d'écrire le fichier \"%1\".").arg(QDir::toNativeSeparators(chemin)) +
+                          QLatin1Char('\n') + erreur;
+    Signaler(texte, TexteErreur("TFmRecherche.ExporterTexte", texte));
+    return false;
+}
+
+void TFmRecherche::ExporterResultatsTexte()
+{
+    const QString dossier = md_.LitDossierEchange(reg::ImpExpTexte);
+    const QString chemin = ChoisirFichierExport(this, dossier, NomFichierExport(TitreRecherche()));
+    if (!chemin.isEmpty())
+        ExporterTexte(chemin);
+}
+
+void TFmRecherche::Signaler(const QString& boite, const QString& journal)
+{
+    if (Messagerie* m = MessagerieCourante())
+        m->Afficher(boite, TypeMessage::Erreur, BoutonsMessage::Ok, 0);
+    EcrireJournal(journal);
+}
+
+void TFmRecherche::DebutRecherche(long pas)
+{
+    enCours_ = true;
+    arret_ = false;
+    progression_->setRange(0, static_cast<int>(std::min<long>(pas, 1L << 30)));
+    progression_->setValue(0);
+    progression_->setVisible(true);
+}
+
+bool TFmRecherche::PasSuivant()
+{
+    if (progression_->value() < progression_->maximum())
+        progression_->setValue(progression_->value() + 1);
+    QApplication::processEvents();
+    return !arret_;
+}
+
+void TFmRecherche::FinRecherche()
+{
+    enCours_ = false;
+    progression_->setVisible(false);
+}
+
+void TFmRecherche::closeEvent(QCloseEvent* e)
+{
+    // The run's loop still holds this window: it stops first, then the window closes.
+    if (enCours_) {
+        arret_ = true;
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+} // namespace kelvarinth

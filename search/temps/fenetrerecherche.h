@@ -1,0 +1,74 @@
+// TFmRecherche: what every search window over one person shares — the person, the data
+// module and the host, the "Marche" / "Arrêt" run on the user-interface thread with its
+// progress bar, the text export of the result table and the "Imprimer..." answer.
+#pragma once
+
+#include "chart/theme.h"
+#include "widgets/fenetreenfant.h"
+
+#include <QWidget>
+
+class QProgressBar;
+
+namespace kelvarinth {
+
+class HoteTheme;
+class TMdAstro;
+
+class TFmRecherche : public QWidget, public FenetreEnfant {
+    Q_OBJECT
+public:
+    TFmRecherche(TMdAstro& md, const PersonneTheme& etre, int typeTheme, HoteTheme* hote, QWidget* parent);
+
+    int TypeTheme() const override { return typeTheme_; }
+    bool Resultat() const override { return true; }
+    bool Occupee() const override { return enCours_; }
+    bool Offre(CommandeEnfant c) const override;
+    void Executer(CommandeEnfant c) override;
+
+    const PersonneTheme& Personne() const { return etre_; }
+    // The title the exports write ("Rch. Transits sur natal" ...).
+    virtual QString TitreRecherche() const = 0;
+    // The lines of the text export, header included.
+    virtual QStringList LignesExport() const = 0;
+    // Writes the text export to `chemin`; false when it could not (shown and logged).
+    bool ExporterTexte(const QString& chemin);
+    // The save dialog in the text-export folder, then ExporterTexte.
+    void ExporterResultatsTexte();
+
+    QProgressBar* Progression() const { return progression_; }
+    bool EnCours() const { return enCours_; }
+
+public slots:
+    // "Arrêt": the run stops before its next step.
+    void BtsArretClick() { arret_ = true; }
+
+protected:
+    // The run's bracket: progress bar shown over `pas` steps, busy flag, stop mark cleared.
+    void DebutRecherche(long pas);
+    // Called before each step: moves the bar, lets pending events through; false once
+    // "Arrêt" was pressed.
+    bool PasSuivant();
+    void FinRecherche();
+    // An error box and its log line (which names where it was caught).
+    static void Signaler(const QString& boite, const QString& journal);
+    // The message of the information the window menu's "Imprimer..." shows.
+    virtual QString MessageImpression() const = 0;
+    void closeEvent(QCloseEvent* e) override;
+
+    TMdAstro& md_;
+    PersonneTheme etre_;
+    HoteTheme* hote_;
+
+private:
+    int typeTheme_;
+    QProgressBar* progression_;
+    bool enCours_ = false;
+    bool arret_ = false;
+};
+
+// The person block of the definition rows, and a person's display name.
+struct PersonneRecherche;
+PersonneRecherche PersonneDeRecherche(const PersonneTheme& p);
+
+} // namespace kelvarinth

@@ -1,0 +1,35 @@
+#include "search/temps/fenetresrecherches.h"
+
+#include "data/mdastro.h"
+#include "display/fenetres/thmnatal.h"
+#include "search/temps/rchprogress.h"
+#include "search/temps/rchtransits.h"
+#include "shell/cadre/principale.h"
+
+#include <optional>
+
+namespace kelvarinth {
+
+namespace {
+
+template <class Fenetre>
+void EnregistrerRecherche(TFmPrincipale& principale, const char* commande, HoteTheme* hote)
+{
+    principale.Registre().Enregistrer(QString::fromLatin1(commande), [hote](TFmPrincipale& p) -> QWidget* {
+        TMdAstro* astro = p.ModulesAttaches().astro;
+        const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
+        if (!etre)
+            return nullptr;
+        return new Fenetre(*astro, PersonneDepuisEtre(*etre), hote);
+    });
+}
+
+} // namespace
+
+void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
+{
+    EnregistrerRecherche<TFmThmRchTransits>(principale, "MniRchTransits", hote);
+    EnregistrerRecherche<TFmThmRchProgress>(principale, "MniRchProgress", hote);
+}
+
+} // namespace kelvarinth
