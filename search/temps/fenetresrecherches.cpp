@@ -3,6 +3,7 @@
 #include "data/mdastro.h"
 #include "display/fenetres/thmnatal.h"
 #include "search/temps/rchprogress.h"
+#include "search/temps/rchrevsol.h"
 #include "search/temps/rchtransits.h"
 #include "shell/cadre/principale.h"
 
@@ -30,6 +31,7 @@ void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
 {
     EnregistrerRecherche<TFmThmRchTransits>(principale, "MniRchTransits", hote);
     EnregistrerRecherche<TFmThmRchProgress>(principale, "MniRchProgress", hote);
+    EnregistrerRecherche<TFmThmRchRevSol>(principale, "MniRchRevSol", hote);
 }
 
 } // namespace kelvarinth
