@@ -2,6 +2,7 @@
 
 #include "data/mdastro.h"
 #include "display/fenetres/thmnatal.h"
+#include "search/temps/rchphasenat.h"
 #include "search/temps/rchprogress.h"
 #include "search/temps/rchrevsol.h"
 #include "search/temps/rchtransits.h"
@@ -32,6 +33,7 @@ void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
     EnregistrerRecherche<TFmThmRchTransits>(principale, "MniRchTransits", hote);
     EnregistrerRecherche<TFmThmRchProgress>(principale, "MniRchProgress", hote);
     EnregistrerRecherche<TFmThmRchRevSol>(principale, "MniRchRevSol", hote);
+    EnregistrerRecherche<TFmThmRchPhaseNat>(principale, "MniRchPhaseNat", hote);
 }
 
 } // namespace kelvarinth
