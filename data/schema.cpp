@@ -151,14 +151,6 @@ QStringList ChampsLieu(bool travail)
     };
 }
 
-const char* const SuffixesAstres[] = {"Soleil", "Lune", "Mercure", "Venus", "Mars", "Jupiter", "Saturne",
-                                      "Uranus", "Neptune", "Pluton", "NdNord", "NdSud", "Lilith", "Fortune"};
-const char* const SuffixesAspects[] = {"Conjonction", "DemiSextil", "DemiQuintil", "DemiCarre",
-                                       "Sextil", "Quintil", "Carre", "Trigone",
-                                       "SesquiCarre", "BiQuintil", "Quinconce", "Opposition"};
-const char* const SuffixesSignes[] = {"Belier", "Taureau", "Gemeaux", "Cancer", "Lion", "Vierge",
-                                      "Balance", "Scorpion", "Sagittaire", "Capricorne", "Verseau", "Poissons"};
-
 QStringList ChampsTraduction()
 {
     return {

@@ -3,6 +3,7 @@
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
 #include "data/mdastro.h"
+#include "data/schema.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -16,14 +17,6 @@ namespace {
 
 // Last run number handed out while the program runs.
 std::atomic<qint32> dernierIdTheme{0};
-
-const char* const SuffixesAstres[] = {"Soleil",  "Lune",   "Mercure", "Venus",  "Mars",   "Jupiter", "Saturne",
-                                      "Uranus",  "Neptune", "Pluton", "NdNord", "NdSud",  "Lilith",  "Fortune"};
-const char* const SuffixesAspects[] = {"Conjonction", "DemiSextil", "DemiQuintil", "DemiCarre",
-                                       "Sextil",      "Quintil",    "Carre",       "Trigone",
-                                       "SesquiCarre", "BiQuintil",  "Quinconce",   "Opposition"};
-const char* const SuffixesSignes[] = {"Belier", "Taureau", "Gemeaux",    "Cancer",     "Lion",    "Vierge",
-                                      "Balance", "Scorpion", "Sagittaire", "Capricorne", "Verseau", "Poissons"};
 
 QVariant Drapeau(bool b)
 {

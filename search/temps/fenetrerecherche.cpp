@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QMenu>
 #include <QProgressBar>
 
 namespace kelvarinth {
@@ -77,6 +79,38 @@ void TFmRecherche::Signaler(const QString& boite, const QString& journal)
     if (Messagerie* m = MessagerieCourante())
         m->Afficher(boite, TypeMessage::Erreur, BoutonsMessage::Ok, 0);
     EcrireJournal(journal);
+}
+
+QMenu* TFmRecherche::AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date)
+{
+    QMenu* copier = menu->addMenu(QStringLiteral("Copier la date dans"));
+    copier->setObjectName(QStringLiteral("MniCopierDate"));
+    for (int k = 0; k < 3; ++k) {
+        QAction* a = copier->addAction(NomDateMemo(k));
+        a->setObjectName(QStringLiteral("MniCopier") + QStringList{"Alpha", "Gamma", "Omega"}[k]);
+        connect(a, &QAction::triggered, this, [this, k, date] {
+            if (const std::optional<double> d = date())
+                hote_->DefinirDateMemo(k, *d);
+        });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, copier, date] {
+        copier->setEnabled(date().has_value());
+        const QList<QAction*> items = copier->actions();
+        for (int k = 0; k < 3 && k < items.size(); ++k)
+            items[k]->setText(TexteDateHeure(QDateTimeDepuis(hote_->DateMemo(k))) + QLatin1Char(' ') + NomDateMemo(k));
+    });
+    return copier;
+}
+
+void TFmRecherche::AttacherMenu(QAbstractItemView* grille, QMenu* menu)
+{
+    grille->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grille, &QAbstractItemView::customContextMenuRequested, menu, [grille, menu](const QPoint& p) {
+        const QModelIndex i = grille->indexAt(p);
+        if (i.isValid())
+            grille->setCurrentIndex(i);
+        menu->popup(grille->viewport()->mapToGlobal(p));
+    });
 }
 
 void TFmRecherche::DebutRecherche(long pas)

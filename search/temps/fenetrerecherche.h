@@ -8,6 +8,11 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class QAbstractItemView;
+class QMenu;
 class QProgressBar;
 
 namespace kelvarinth {
@@ -52,6 +57,11 @@ protected:
     void FinRecherche();
     // An error box and its log line (which names where it was caught).
     static void Signaler(const QString& boite, const QString& journal);
+    // Adds to a row menu "Copier la date dans" Alpha, Gamma, Oméga (their current values in
+    // the captions), which copies the date `date` gives; disabled when it gives none.
+    QMenu* AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date);
+    // Opens `menu` on a right click in the grid, the clicked row made current first.
+    static void AttacherMenu(QAbstractItemView* grille, QMenu* menu);
     // The message of the information the window menu's "Imprimer..." shows.
     virtual QString MessageImpression() const = 0;
     void closeEvent(QCloseEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "data/mdastro.h"
 #include "display/fenetres/thmnatal.h"
+#include "search/temps/phaseslune.h"
 #include "search/temps/rchphasenat.h"
 #include "search/temps/rchprogress.h"
 #include "search/temps/rchrevsol.h"
@@ -34,6 +35,7 @@ void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
     EnregistrerRecherche<TFmThmRchProgress>(principale, "MniRchProgress", hote);
     EnregistrerRecherche<TFmThmRchRevSol>(principale, "MniRchRevSol", hote);
     EnregistrerRecherche<TFmThmRchPhaseNat>(principale, "MniRchPhaseNat", hote);
+    EnregistrerRecherche<TFmThmPhasesLune>(principale, "MniPhasesLune", hote);
 }
 
 } // namespace kelvarinth

@@ -110,31 +110,10 @@ TFmThmRchPhaseNat::TFmThmRchPhaseNat(TMdAstro& md, const PersonneTheme& etre, Ho
     QAction* transits = pmResultats_->addAction(QStringLiteral("Transits à la date"));
     transits->setObjectName(QStringLiteral("MniTransitsDate"));
     connect(transits, &QAction::triggered, this, [this] { TransitsALaDate(grdResultats_->currentRow()); });
-    QMenu* copier = pmResultats_->addMenu(QStringLiteral("Copier la date dans"));
-    copier->setObjectName(QStringLiteral("MniCopierDate"));
-    for (int k = 0; k < 3; ++k) {
-        QAction* a = copier->addAction(NomDateMemo(k));
-        a->setObjectName(QStringLiteral("MniCopier") + QStringList{"Alpha", "Gamma", "Omega"}[k]);
-        connect(a, &QAction::triggered, this, [this, k] {
-            if (const std::optional<double> d = DebutLigne(grdResultats_->currentRow()))
-                hote_->DefinirDateMemo(k, *d);
-        });
-    }
-    connect(pmResultats_, &QMenu::aboutToShow, this, [this, transits, copier] {
-        const bool date = DebutLigne(grdResultats_->currentRow()).has_value();
-        transits->setEnabled(date);
-        copier->setEnabled(date);
-        const QList<QAction*> items = copier->actions();
-        for (int k = 0; k < 3 && k < items.size(); ++k)
-            items[k]->setText(TexteDateHeure(QDateTimeDepuis(hote_->DateMemo(k))) + QLatin1Char(' ') + NomDateMemo(k));
-    });
-    grdResultats_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdResultats_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = grdResultats_->indexAt(p);
-        if (i.isValid())
-            grdResultats_->setCurrentCell(i.row(), 0);
-        pmResultats_->popup(grdResultats_->viewport()->mapToGlobal(p));
-    });
+    AjouterCopieDate(pmResultats_, [this] { return DebutLigne(grdResultats_->currentRow()); });
+    connect(pmResultats_, &QMenu::aboutToShow, this,
+            [this, transits] { transits->setEnabled(DebutLigne(grdResultats_->currentRow()).has_value()); });
+    AttacherMenu(grdResultats_, pmResultats_);
     connect(grdResultats_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { TransitsALaDate(r); });
 
     // Defaults: from the working date less 30 days, for one year.
@@ -180,7 +159,7 @@ void TFmThmRchPhaseNat::BtsMarcheClick()
         }
     }
     const double debut = DateHeureDepuis(dtpDebut_->dateTime()), fin = DateHeureDepuis(dtpFin_->dateTime());
-    if (fin < debut) {
+    if (dtpFin_->dateTime() < dtpDebut_->dateTime()) {
         MessageJournal(QStringLiteral("La date de fin précède la date de début."), TypeMessage::Avertissement,
                        BoutonsMessage::Ok);
         return;

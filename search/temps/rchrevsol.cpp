@@ -165,13 +165,7 @@ TFmThmRchRevSol::TFmThmRchRevSol(TMdAstro& md, const PersonneTheme& etre, HoteTh
     connect(tracer, &QAction::triggered, this, [this] { TracerRevolution(grdResultats_->currentIndex().row()); });
     connect(pmResultats_, &QMenu::aboutToShow, this,
             [this, tracer] { tracer->setEnabled(grdResultats_->currentIndex().isValid()); });
-    grdResultats_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdResultats_, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = grdResultats_->indexAt(p);
-        if (i.isValid())
-            grdResultats_->setCurrentIndex(i);
-        pmResultats_->popup(grdResultats_->viewport()->mapToGlobal(p));
-    });
+    AttacherMenu(grdResultats_, pmResultats_);
 
     DefinirRecherche(ModeRevSol::Cuspide, msMaison1, -1);
 }

@@ -290,31 +290,10 @@ void TFmThmRchTransits::Construire()
     QAction* tracer = pmResultats_->addAction(QStringLiteral("Tracer le thème natal à cette date"));
     tracer->setObjectName(QStringLiteral("MniTracerTheme"));
     connect(tracer, &QAction::triggered, this, [this] { OuvrirThemeLigne(grdResultats_->currentIndex().row()); });
-    QMenu* copier = pmResultats_->addMenu(QStringLiteral("Copier la date dans"));
-    copier->setObjectName(QStringLiteral("MniCopierDate"));
-    for (int k = 0; k < 3; ++k) {
-        QAction* a = copier->addAction(NomDateMemo(k));
-        a->setObjectName(QStringLiteral("MniCopier") + QStringList{"Alpha", "Gamma", "Omega"}[k]);
-        connect(a, &QAction::triggered, this, [this, k] {
-            if (const std::optional<double> d = DateLigne(grdResultats_->currentIndex().row()))
-                hote_->DefinirDateMemo(k, *d);
-        });
-    }
-    connect(pmResultats_, &QMenu::aboutToShow, this, [this, tracer, copier] {
-        const bool date = DateLigne(grdResultats_->currentIndex().row()).has_value();
-        tracer->setEnabled(date);
-        copier->setEnabled(date);
-        const QList<QAction*> items = copier->actions();
-        for (int k = 0; k < 3 && k < items.size(); ++k)
-            items[k]->setText(TexteDateHeure(QDateTimeDepuis(hote_->DateMemo(k))) + QLatin1Char(' ') + NomDateMemo(k));
-    });
-    grdResultats_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdResultats_, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex i = grdResultats_->indexAt(p);
-        if (i.isValid())
-            grdResultats_->setCurrentIndex(i);
-        pmResultats_->popup(grdResultats_->viewport()->mapToGlobal(p));
-    });
+    AjouterCopieDate(pmResultats_, [this] { return DateLigne(grdResultats_->currentIndex().row()); });
+    connect(pmResultats_, &QMenu::aboutToShow, this,
+            [this, tracer] { tracer->setEnabled(DateLigne(grdResultats_->currentIndex().row()).has_value()); });
+    AttacherMenu(grdResultats_, pmResultats_);
 
     // Information page: the daily speeds at the start date and the precision shown.
     grdInformation_ = new QTableWidget(pages_);
