@@ -302,6 +302,11 @@ void TFmThmRchRevSol::AfficherResultats()
                                QStringLiteral("Ascendant"), QStringLiteral("Milieu-du-Ciel"), QStringLiteral("Soleil")};
     for (int i = 0; i < 6; ++i)
         modele_->setHeaderData(i, Qt::Horizontal, titres[i]);
+    // The title clicked shows the order; no mark when the rows are in their listing order.
+    QHeaderView* entete = grdResultats_->horizontalHeader();
+    entete->setSortIndicatorShown(!colonne.isEmpty());
+    if (!colonne.isEmpty())
+        entete->setSortIndicator(colonneTri_, descendant_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     grdResultats_->resizeColumnsToContents();
 }
 

@@ -591,6 +591,11 @@ void TFmThmRchTransits::AfficherResultats()
     for (int i = 0; i < 7; ++i)
         modele_->setHeaderData(i, Qt::Horizontal, titres[i]);
     grdResultats_->setColumnHidden(ColHeure, progressions_);
+    // The title clicked shows the order; no mark when the rows are in their listing order.
+    QHeaderView* entete = grdResultats_->horizontalHeader();
+    entete->setSortIndicatorShown(!colonne.isEmpty());
+    if (!colonne.isEmpty())
+        entete->setSortIndicator(colonneTri_, descendant_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     grdResultats_->resizeColumnsToContents();
 }
 

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -518,9 +519,12 @@ private slots:
         for (int i = 1; i < n; ++i)
             if (apres[i] == apres[i - 1])
                 QVERIFY(lignes[i].toInt() > lignes[i - 1].toInt());
+        QCOMPARE(w->GrdResultats()->horizontalHeader()->sortIndicatorSection(), colonne);
+        QCOMPARE(w->GrdResultats()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
         w->TrierColonne(colonne);
         std::reverse(attendu.begin(), attendu.end());
         QCOMPARE(colonneTexte(colonne), attendu);
+        QCOMPARE(w->GrdResultats()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         // The statement takes only the grid's fields; anything else is the line order.
         QVERIFY(TableRecherches::ColonneTransitsTriable(champ));
         QSqlQuery q = TableRecherches(*md_).ResultatsTransits(w->IdTheme(), QStringLiteral("Transit; DROP TABLE TranRes"));
