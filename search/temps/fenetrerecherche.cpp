@@ -81,13 +81,14 @@ void TFmRecherche::Signaler(const QString& boite, const QString& journal)
     EcrireJournal(journal);
 }
 
-QMenu* TFmRecherche::AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date)
+QMenu* TFmRecherche::AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date, const QString& texte,
+                                      const QString& nom, const QString& prefixe)
 {
-    QMenu* copier = menu->addMenu(QStringLiteral("Copier la date dans"));
-    copier->setObjectName(QStringLiteral("MniCopierDate"));
+    QMenu* copier = menu->addMenu(texte);
+    copier->setObjectName(nom);
     for (int k = 0; k < 3; ++k) {
         QAction* a = copier->addAction(NomDateMemo(k));
-        a->setObjectName(QStringLiteral("MniCopier") + QStringList{"Alpha", "Gamma", "Omega"}[k]);
+        a->setObjectName(prefixe + QStringList{"Alpha", "Gamma", "Omega"}[k]);
         connect(a, &QAction::triggered, this, [this, k, date] {
             if (const std::optional<double> d = date())
                 hote_->DefinirDateMemo(k, *d);

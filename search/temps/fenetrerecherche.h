@@ -59,7 +59,11 @@ protected:
     static void Signaler(const QString& boite, const QString& journal);
     // Adds to a row menu "Copier la date dans" Alpha, Gamma, Oméga (their current values in
     // the captions), which copies the date `date` gives; disabled when it gives none.
-    QMenu* AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date);
+    // `texte` and `nom` name the submenu; its items are `prefixe` + "Alpha", "Gamma", "Omega".
+    QMenu* AjouterCopieDate(QMenu* menu, std::function<std::optional<double>()> date,
+                            const QString& texte = QStringLiteral("Copier la date dans"),
+                            const QString& nom = QStringLiteral("MniCopierDate"),
+                            const QString& prefixe = QStringLiteral("MniCopier"));
     // Opens `menu` on a right click in the grid, the clicked row made current first.
     static void AttacherMenu(QAbstractItemView* grille, QMenu* menu);
     // The message of the information the window menu's "Imprimer..." shows.

@@ -2,6 +2,7 @@
 
 #include "data/mdastro.h"
 #include "display/fenetres/thmnatal.h"
+#include "search/temps/lunaisons.h"
 #include "search/temps/phaseslune.h"
 #include "search/temps/rchphasenat.h"
 #include "search/temps/rchprogress.h"
@@ -23,7 +24,15 @@ void EnregistrerRecherche(TFmPrincipale& principale, const char* commande, HoteT
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;
         if (!etre)
             return nullptr;
-        return new Fenetre(*astro, PersonneDepuisEtre(*etre), hote);
+        auto* w = new Fenetre(*astro, PersonneDepuisEtre(*etre), hote);
+        // A table that could not be computed was told to the user: none is opened.
+        if constexpr (requires { w->Valide(); }) {
+            if (!w->Valide()) {
+                delete w;
+                return nullptr;
+            }
+        }
+        return w;
     });
 }
 
@@ -36,6 +45,7 @@ void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
     EnregistrerRecherche<TFmThmRchRevSol>(principale, "MniRchRevSol", hote);
     EnregistrerRecherche<TFmThmRchPhaseNat>(principale, "MniRchPhaseNat", hote);
     EnregistrerRecherche<TFmThmPhasesLune>(principale, "MniPhasesLune", hote);
+    EnregistrerRecherche<TFmThmLunaisons>(principale, "MniLunaisons", hote);
 }
 
 } // namespace kelvarinth
