@@ -4,6 +4,7 @@
 #include "data/mdastro.h"
 #include "data/tablerecherches.h"
 #include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmnatal.h"
 #include "search/temps/exporttexte.h"
 #include "settings/journal.h"
 #include "settings/messages.h"
@@ -13,6 +14,8 @@
 #include <QCloseEvent>
 #include <QAbstractItemView>
 #include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QMenu>
 #include <QProgressBar>
 
@@ -101,6 +104,35 @@ QMenu* TFmRecherche::AjouterCopieDate(QMenu* menu, std::function<std::optional<d
             items[k]->setText(TexteDateHeure(QDateTimeDepuis(hote_->DateMemo(k))) + QLatin1Char(' ') + NomDateMemo(k));
     });
     return copier;
+}
+
+void TFmRecherche::OuvrirNatalALaDate(double dateHeure)
+{
+    auto* w = new TFmThmNatal(etre_, hote_);
+    w->SynchroniserDate(dateHeure);
+    hote_->OuvrirFenetre(w);
+}
+
+QTableView* TFmRecherche::CreerGrilleResultats(QWidget* parent, QAbstractItemModel* modele)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(QStringLiteral("GrdResultats"));
+    g->setModel(modele);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setVisible(false);
+    g->horizontalHeader()->setSectionsClickable(true);
+    return g;
+}
+
+void TFmRecherche::MarquerTri(QTableView* grille, int colonne, bool descendant)
+{
+    // No mark when the rows are in their listing order.
+    QHeaderView* entete = grille->horizontalHeader();
+    entete->setSortIndicatorShown(colonne >= 0);
+    if (colonne >= 0)
+        entete->setSortIndicator(colonne, descendant ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TFmRecherche::AttacherMenu(QAbstractItemView* grille, QMenu* menu)

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
+class QTableView;
 class QMenu;
 class QProgressBar;
 
@@ -64,6 +66,12 @@ protected:
                             const QString& texte = QStringLiteral("Copier la date dans"),
                             const QString& nom = QStringLiteral("MniCopierDate"),
                             const QString& prefixe = QStringLiteral("MniCopier"));
+    // Opens the person's natal chart with its working date (and transits) at `dateHeure`.
+    void OuvrirNatalALaDate(double dateHeure);
+    // A read-only result grid over `modele`, whole rows selected, titles clickable.
+    static QTableView* CreerGrilleResultats(QWidget* parent, QAbstractItemModel* modele);
+    // Marks the column the rows are sorted by (none when `colonne` < 0).
+    static void MarquerTri(QTableView* grille, int colonne, bool descendant);
     // Opens `menu` on a right click in the grid, the clicked row made current first.
     static void AttacherMenu(QAbstractItemView* grille, QMenu* menu);
     // The message of the information the window menu's "Imprimer..." shows.

@@ -231,12 +231,8 @@ std::optional<double> TFmThmRchPhaseNat::FinLigne(int ligne) const
 
 void TFmThmRchPhaseNat::TransitsALaDate(int ligne)
 {
-    const std::optional<double> d = DebutLigne(ligne);
-    if (!d)
-        return;
-    auto* w = new TFmThmNatal(etre_, hote_);
-    w->SynchroniserDate(*d);
-    hote_->OuvrirFenetre(w);
+    if (const std::optional<double> d = DebutLigne(ligne))
+        OuvrirNatalALaDate(*d);
 }
 
 QStringList TFmThmRchPhaseNat::LignesExport() const

@@ -147,13 +147,7 @@ TFmThmRchRevSol::TFmThmRchRevSol(TMdAstro& md, const PersonneTheme& etre, HoteTh
     lblResultat_->setObjectName(QStringLiteral("LblResultat"));
     racine->addWidget(lblResultat_);
     modele_ = new ModeleRevSol(this);
-    grdResultats_ = new QTableView(this);
-    grdResultats_->setObjectName(QStringLiteral("GrdResultats"));
-    grdResultats_->setModel(modele_);
-    grdResultats_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdResultats_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdResultats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdResultats_->verticalHeader()->setVisible(false);
+    grdResultats_ = CreerGrilleResultats(this, modele_);
     connect(grdResultats_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFmThmRchRevSol::TrierColonne);
     connect(grdResultats_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { TracerRevolution(i.row()); });
     racine->addWidget(grdResultats_, 1);
@@ -302,11 +296,7 @@ void TFmThmRchRevSol::AfficherResultats()
                                QStringLiteral("Ascendant"), QStringLiteral("Milieu-du-Ciel"), QStringLiteral("Soleil")};
     for (int i = 0; i < 6; ++i)
         modele_->setHeaderData(i, Qt::Horizontal, titres[i]);
-    // The title clicked shows the order; no mark when the rows are in their listing order.
-    QHeaderView* entete = grdResultats_->horizontalHeader();
-    entete->setSortIndicatorShown(!colonne.isEmpty());
-    if (!colonne.isEmpty())
-        entete->setSortIndicator(colonneTri_, descendant_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    MarquerTri(grdResultats_, colonne.isEmpty() ? -1 : colonneTri_, descendant_);
     grdResultats_->resizeColumnsToContents();
 }
 

@@ -273,14 +273,7 @@ void TFmThmRchTransits::Construire()
 
     // Results page.
     modele_ = new ModeleTransits(progressions_, this);
-    grdResultats_ = new QTableView(pages_);
-    grdResultats_->setObjectName(QStringLiteral("GrdResultats"));
-    grdResultats_->setModel(modele_);
-    grdResultats_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdResultats_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdResultats_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdResultats_->verticalHeader()->setVisible(false);
-    grdResultats_->horizontalHeader()->setSectionsClickable(true);
+    grdResultats_ = CreerGrilleResultats(pages_, modele_);
     connect(grdResultats_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFmThmRchTransits::TrierColonne);
     connect(grdResultats_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { OuvrirThemeLigne(i.row()); });
     pages_->addTab(grdResultats_, QStringLiteral("Résultats"));
@@ -591,11 +584,7 @@ void TFmThmRchTransits::AfficherResultats()
     for (int i = 0; i < 7; ++i)
         modele_->setHeaderData(i, Qt::Horizontal, titres[i]);
     grdResultats_->setColumnHidden(ColHeure, progressions_);
-    // The title clicked shows the order; no mark when the rows are in their listing order.
-    QHeaderView* entete = grdResultats_->horizontalHeader();
-    entete->setSortIndicatorShown(!colonne.isEmpty());
-    if (!colonne.isEmpty())
-        entete->setSortIndicator(colonneTri_, descendant_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    MarquerTri(grdResultats_, colonne.isEmpty() ? -1 : colonneTri_, descendant_);
     grdResultats_->resizeColumnsToContents();
 }
 
@@ -629,12 +618,8 @@ std::optional<double> TFmThmRchTransits::DateLigne(int ligne) const
 
 void TFmThmRchTransits::OuvrirThemeLigne(int ligne)
 {
-    const std::optional<double> d = DateLigne(ligne);
-    if (!d)
-        return;
-    auto* w = new TFmThmNatal(etre_, hote_);
-    w->SynchroniserDate(*d);
-    hote_->OuvrirFenetre(w);
+    if (const std::optional<double> d = DateLigne(ligne))
+        OuvrirNatalALaDate(*d);
 }
 
 QStringList TFmThmRchTransits::LignesExport() const

@@ -1,7 +1,7 @@
 // The natal lunations table: the five new moons around the birth and their phases,
 // checked on the Sun and Moon positions, the progressed dates and ages, the chart
 // buttons, the date memos and the text export.
-#include "bacasablebases.h"
+#include "environnement.h"
 
 #include "calc/names.h"
 #include "calc/positions.h"
@@ -26,25 +26,6 @@ using namespace kelvarinth::test;
 
 namespace {
 
-class HoteTest : public HoteTheme {
-public:
-    void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
-    double DateMemo(int k) const override { return memos[k]; }
-    void DefinirDateMemo(int k, double d) override { memos[k] = d; }
-    double memos[3] = {};
-    std::vector<std::unique_ptr<QWidget>> ouvertes;
-};
-
-double Elongation(double t)
-{
-    ParAstre<bool> deux{};
-    deux[plSol] = deux[plLun] = true;
-    LatitudesPlanetes lat{};
-    ParAstre<double> bel{};
-    CalLgLt(deux, llCorrigee, lat, bel, t);
-    return Centrer(bel[plLun] - bel[plSol]);
-}
-
 PersonneTheme Personne(const QDateTime& ut)
 {
     PersonneTheme p;
@@ -60,27 +41,24 @@ PersonneTheme Personne(const QDateTime& ut)
 
 class LunaisonsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<BacASableBases> env_;
-    std::unique_ptr<TMdAstro> md_;
+    std::unique_ptr<BaseRecherche> base_;
+    TMdAstro* md_ = nullptr;
+    BacASableBases* env_ = nullptr;
     HoteTest hote_;
 
 private slots:
     void init()
     {
-        env_ = std::make_unique<BacASableBases>();
-        env_->CreerModeles();
-        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
-        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
-        md_->MdAstroCreate();
+        base_ = std::make_unique<BaseRecherche>();
+        md_ = base_->md.get();
+        env_ = &base_->env;
     }
 
     void cleanup()
     {
         TFmThmLunaisons::DefinirOuvreurLunaison({});
         hote_.ouvertes.clear();
-        md_.reset();
-        env_.reset();
-        FormatsParDefaut();
+        base_.reset();
     }
 
     void table_data()

@@ -1,7 +1,7 @@
 // The moon-phase table: the nine moments of the working date's lunation, checked on the
 // Sun and Moon positions themselves, the row of the phase in progress, the date memos and
 // the text export.
-#include "bacasablebases.h"
+#include "environnement.h"
 
 #include "calc/names.h"
 #include "calc/positions.h"
@@ -26,49 +26,26 @@ using namespace kelvarinth::test;
 
 namespace {
 
-class HoteTest : public HoteTheme {
-public:
-    double DateReference() const override { return reference; }
-    double DateMemo(int k) const override { return memos[k]; }
-    void DefinirDateMemo(int k, double d) override { memos[k] = d; }
-    double reference = 0.0;
-    double memos[3] = {};
-};
-
-// Moon - Sun at a date-time, from the position routines.
-double Elongation(double dateHeure)
-{
-    ParAstre<bool> deux{};
-    deux[plSol] = deux[plLun] = true;
-    LatitudesPlanetes lat{};
-    ParAstre<double> bel{};
-    CalLgLt(deux, llCorrigee, lat, bel, DateHeureVersT(dateHeure));
-    return Centrer(bel[plLun] - bel[plSol]);
-}
-
 } // namespace
 
 class PhasesLuneTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<BacASableBases> env_;
-    std::unique_ptr<TMdAstro> md_;
+    std::unique_ptr<BaseRecherche> base_;
+    TMdAstro* md_ = nullptr;
+    BacASableBases* env_ = nullptr;
     HoteTest hote_;
 
 private slots:
     void init()
     {
-        env_ = std::make_unique<BacASableBases>();
-        env_->CreerModeles();
-        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
-        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
-        md_->MdAstroCreate();
+        base_ = std::make_unique<BaseRecherche>();
+        md_ = base_->md.get();
+        env_ = &base_->env;
     }
 
     void cleanup()
     {
-        md_.reset();
-        env_.reset();
-        FormatsParDefaut();
+        base_.reset();
     }
 
     void table_data()
@@ -95,7 +72,7 @@ private slots:
             if (k > 0)
                 QVERIFY(t(k) > t(k - 1));
             // Moon - Sun is k * 45 degrees there, to a second of arc or so.
-            const double e = EcartSigne(Elongation(d), Radians(45.0 * (k % 8)));
+            const double e = EcartSigne(Elongation(DateHeureVersT(d)), Radians(45.0 * (k % 8)));
             QVERIFY2(std::fabs(e) < 1e-5, qPrintable(QString::number(Degres(e) * 3600.0)));
             QCOMPARE(w.GrdPhases()->item(k, 0)->text(), QString::fromUtf8(AnglesPhasesLune[static_cast<std::size_t>(k)].data()));
             QCOMPARE(w.GrdPhases()->item(k, 2)->text(), QString::fromStdString(NomPhaseLune(k)));

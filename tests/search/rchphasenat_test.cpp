@@ -1,7 +1,7 @@
 // The natal Sun-Moon phase window driven through its slots: defaults and texts, the
 // cycles of a run against the stepping loop, the stop limit and its refusals, and the
 // text export.
-#include "bacasablebases.h"
+#include "environnement.h"
 
 #include "calc/timeangles.h"
 #include "chart/derives.h"
@@ -46,33 +46,21 @@ PersonneTheme Personne(const QDateTime& ut)
     return p;
 }
 
-class HoteTest : public HoteTheme {
-public:
-    double DateReference() const override { return reference; }
-    void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
-    double DateMemo(int k) const override { return memos[k]; }
-    void DefinirDateMemo(int k, double d) override { memos[k] = d; }
-    double reference = 0.0;
-    double memos[3] = {};
-    std::vector<std::unique_ptr<QWidget>> ouvertes;
-};
-
 } // namespace
 
 class RchPhaseNatTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<BacASableBases> env_;
-    std::unique_ptr<TMdAstro> md_;
+    std::unique_ptr<BaseRecherche> base_;
+    TMdAstro* md_ = nullptr;
+    BacASableBases* env_ = nullptr;
     HoteTest hote_;
 
 private slots:
     void init()
     {
-        env_ = std::make_unique<BacASableBases>();
-        env_->CreerModeles();
-        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
-        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
-        md_->MdAstroCreate();
+        base_ = std::make_unique<BaseRecherche>();
+        md_ = base_->md.get();
+        env_ = &base_->env;
         hote_.reference = DateHeureDepuis(DateHeure(QDate(2024, 3, 31), QTime(6, 15)));
     }
 
@@ -80,9 +68,7 @@ private slots:
     {
         DefinirChoixFichierExport({});
         hote_.ouvertes.clear();
-        md_.reset();
-        env_.reset();
-        FormatsParDefaut();
+        base_.reset();
     }
 
     void defauts()

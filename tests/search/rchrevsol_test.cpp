@@ -1,7 +1,7 @@
 // The solar return search window driven through its slots on a throw-away database:
 // texts and defaults, the rows of a run against the stepping loop, sort, drawing a
 // listed return, and the text export.
-#include "bacasablebases.h"
+#include "environnement.h"
 
 #include "calc/names.h"
 #include "calc/timeangles.h"
@@ -51,12 +51,6 @@ PersonneTheme Personne()
     return p;
 }
 
-class HoteTest : public HoteTheme {
-public:
-    void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
-    std::vector<std::unique_ptr<QWidget>> ouvertes;
-};
-
 QStringList Boutons(const QButtonGroup* g)
 {
     QStringList r;
@@ -69,8 +63,9 @@ QStringList Boutons(const QButtonGroup* g)
 
 class RchRevSolTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<BacASableBases> env_;
-    std::unique_ptr<TMdAstro> md_;
+    std::unique_ptr<BaseRecherche> base_;
+    TMdAstro* md_ = nullptr;
+    BacASableBases* env_ = nullptr;
     HoteTest hote_;
 
     QStringList Colonne(const TFmThmRchRevSol& w, int c) const
@@ -84,20 +79,16 @@ class RchRevSolTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<BacASableBases>();
-        env_->CreerModeles();
-        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
-        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
-        md_->MdAstroCreate();
+        base_ = std::make_unique<BaseRecherche>();
+        md_ = base_->md.get();
+        env_ = &base_->env;
     }
 
     void cleanup()
     {
         DefinirChoixFichierExport({});
         hote_.ouvertes.clear();
-        md_.reset();
-        env_.reset();
-        FormatsParDefaut();
+        base_.reset();
     }
 
     void textes()

@@ -1,7 +1,7 @@
 // The transit and progression search windows driven through their slots on a throw-away
 // database: defaults and texts, the rows a run writes against the stepping loop itself,
 // stop, sort, the refusals, opening a row's chart and the text export.
-#include "bacasablebases.h"
+#include "environnement.h"
 
 #include "calc/names.h"
 #include "calc/timeangles.h"
@@ -66,16 +66,6 @@ PersonneTheme Personne(const QDateTime& ut = DateHeure(QDate(1990, 5, 17), QTime
     p.Residence = p.Natal;
     return p;
 }
-
-// Windows opened from a row are kept here instead of being shown.
-class HoteTest : public HoteTheme {
-public:
-    void OuvrirFenetre(QWidget* w) override { ouvertes.emplace_back(w); }
-    double DateMemo(int k) const override { return memos[k]; }
-    void DefinirDateMemo(int k, double d) override { memos[k] = d; }
-    std::vector<std::unique_ptr<QWidget>> ouvertes;
-    double memos[3] = {0.0, 0.0, 0.0};
-};
 
 struct Ligne {
     int idLigne = 0;
@@ -166,8 +156,9 @@ QStringList Textes(const QListWidget* l)
 
 class RchTransitsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<BacASableBases> env_;
-    std::unique_ptr<TMdAstro> md_;
+    std::unique_ptr<BaseRecherche> base_;
+    TMdAstro* md_ = nullptr;
+    BacASableBases* env_ = nullptr;
     HoteTest hote_;
 
     std::unique_ptr<TFmThmRchTransits> Fenetre(bool progressions, const PersonneTheme& p = Personne())
@@ -187,11 +178,9 @@ class RchTransitsTest : public QObject {
 private slots:
     void init()
     {
-        env_ = std::make_unique<BacASableBases>();
-        env_->CreerModeles();
-        DefinitFormats(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm:ss"));
-        md_ = std::make_unique<TMdAstro>(TMdAstro::Chemins{env_->documents, env_->programme});
-        md_->MdAstroCreate();
+        base_ = std::make_unique<BaseRecherche>();
+        md_ = base_->md.get();
+        env_ = &base_->env;
         hote_.ouvertes.clear();
     }
 
@@ -199,9 +188,7 @@ private slots:
     {
         DefinirChoixFichierExport({});
         hote_.ouvertes.clear();
-        md_.reset();
-        env_.reset();
-        FormatsParDefaut();
+        base_.reset();
     }
 
     void defauts_data()
