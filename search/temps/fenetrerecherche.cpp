@@ -11,7 +11,9 @@
 #include "settings/nomsreglages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QHeaderView>
@@ -104,6 +106,23 @@ QMenu* TFmRecherche::AjouterCopieDate(QMenu* menu, std::function<std::optional<d
             items[k]->setText(TexteDateHeure(QDateTimeDepuis(hote_->DateMemo(k))) + QLatin1Char(' ') + NomDateMemo(k));
     });
     return copier;
+}
+
+std::optional<long> TFmRecherche::LireLimite(const QCheckBox* actif, QLineEdit* limite)
+{
+    if (!actif->isChecked())
+        return 0L;
+    bool ok = false;
+    const QString t = limite->text().trimmed();
+    const long n = t.toLong(&ok);
+    if (ok && n >= 1)
+        return n;
+    // A text that is not a count would end the run after its first step with no rows,
+    // which would read as "nothing found".
+    MessageJournal(QStringLiteral("Le nombre maximum de lignes « %1 » n'est pas un nombre entier positif.").arg(t),
+                   TypeMessage::Avertissement, BoutonsMessage::Ok);
+    limite->setFocus();
+    return std::nullopt;
 }
 
 void TFmRecherche::OuvrirNatalALaDate(double dateHeure)

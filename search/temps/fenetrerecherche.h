@@ -12,6 +12,8 @@
 #include <optional>
 
 class QAbstractItemModel;
+class QCheckBox;
+class QLineEdit;
 class QAbstractItemView;
 class QTableView;
 class QMenu;
@@ -66,6 +68,9 @@ protected:
                             const QString& texte = QStringLiteral("Copier la date dans"),
                             const QString& nom = QStringLiteral("MniCopierDate"),
                             const QString& prefixe = QStringLiteral("MniCopier"));
+    // The stop limit: 0 when "Actif" is not ticked, else the count typed; nothing (the
+    // warning shown) when the text is not a positive whole number.
+    static std::optional<long> LireLimite(const QCheckBox* actif, QLineEdit* limite);
     // Opens the person's natal chart with its working date (and transits) at `dateHeure`.
     void OuvrirNatalALaDate(double dateHeure);
     // A read-only result grid over `modele`, whole rows selected, titles clickable.

@@ -147,17 +147,10 @@ void TFmThmRchPhaseNat::BtsMarcheClick()
     if (EnCours())
         return;
     lance_ = true;
-    long limite = 0;
-    if (cbxActif_->isChecked()) {
-        bool ok = false;
-        const QString t = edLimite_->text().trimmed();
-        limite = t.toLong(&ok);
-        if (!ok || limite < 1) {
-            MessageJournal(QStringLiteral("Le nombre maximum de lignes « %1 » n'est pas un nombre entier positif.").arg(t),
-                           TypeMessage::Avertissement, BoutonsMessage::Ok);
-            return;
-        }
-    }
+    const std::optional<long> lue = LireLimite(cbxActif_, edLimite_);
+    if (!lue)
+        return;
+    const long limite = *lue;
     const double debut = DateHeureDepuis(dtpDebut_->dateTime()), fin = DateHeureDepuis(dtpFin_->dateTime());
     if (dtpFin_->dateTime() < dtpDebut_->dateTime()) {
         MessageJournal(QStringLiteral("La date de fin précède la date de début."), TypeMessage::Avertissement,

@@ -442,20 +442,10 @@ void TFmThmRchTransits::BtsMarcheClick()
     if (!UnSeul(selection.Mobiles) || !UnSeul(selection.Aspects) ||
         !(UnSeul(selection.Natals) || UnSeul(selection.Cuspides) || UnSeul(selection.Signes)))
         return;
-    long limite = 0;
-    if (cbxActif_->isChecked()) {
-        bool ok = false;
-        const QString t = edLimite_->text().trimmed();
-        limite = t.toLong(&ok);
-        if (!ok || limite < 1) {
-            // A text that is not a count would end the run after its first step with no
-            // rows, which would read as "nothing found".
-            MessageJournal(QStringLiteral("Le nombre maximum de lignes « %1 » n'est pas un nombre entier positif.").arg(t),
-                           TypeMessage::Avertissement, BoutonsMessage::Ok);
-            edLimite_->setFocus();
-            return;
-        }
-    }
+    const std::optional<long> lue = LireLimite(cbxActif_, edLimite_);
+    if (!lue)
+        return;
+    const long limite = *lue;
     const QDate debut = dtpDebut_->date(), fin = dtpFin_->date();
     if (fin < debut) {
         MessageJournal(QStringLiteral("La date de fin précède la date de début."), TypeMessage::Avertissement,
