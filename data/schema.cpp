@@ -151,14 +151,6 @@ QStringList ChampsLieu(bool travail)
     };
 }
 
-const char* const SuffixesAstres[] = {"Soleil", "Lune", "Mercure", "Venus", "Mars", "Jupiter", "Saturne",
-                                      "Uranus", "Neptune", "Pluton", "NdNord", "NdSud", "Lilith", "Fortune"};
-const char* const SuffixesAspects[] = {"Conjonction", "DemiSextil", "DemiQuintil", "DemiCarre",
-                                       "Sextil", "Quintil", "Carre", "Trigone",
-                                       "SesquiCarre", "BiQuintil", "Quinconce", "Opposition"};
-const char* const SuffixesSignes[] = {"Belier", "Taureau", "Gemeaux", "Cancer", "Lion", "Vierge",
-                                      "Balance", "Scorpion", "Sagittaire", "Capricorne", "Verseau", "Poissons"};
-
 QStringList ChampsTraduction()
 {
     return {
@@ -317,8 +309,12 @@ QStringList InstructionsSchemaAstro()
     }
 
     // Searches' work tables.
-    s << Table("TranRes", {Long("IdTheme"), Long("IdLigne"), TimeCol("Heure"), DateCol("Date"), A("Transit", 7),
-                           A("Retro", 1), A("Aspect", 12), A("PointTheme", 24)});
+    // Names are stored whole ("PART DE FORTUNE", "Demi-quintile"); only the text export
+    // cuts them to its columns.
+    s << Table("TranRes", {Long("IdTheme"), Long("IdLigne"), TimeCol("Heure"), DateCol("Date"), A("Transit", 40),
+                           A("Retro", 1), A("Aspect", 40), A("PointTheme", 60)});
+    // The result grids read one run in a chosen order.
+    s << QStringLiteral("CREATE INDEX TranResRun ON TranRes (IdTheme, IdLigne)");
     {
         QStringList c = {Long("IdTheme"), A("Nom", 25), A("Prenom", 20), A("Pseudo", 25), A("Sexe", 1),
                          Ts("TpsUniversel"), Ts("TpsLegal"), Ts("DateDebut"), Ts("DateFin")};

@@ -73,10 +73,20 @@ void CreeSchemaAstro(const QSqlDatabase& db);
 // tests). The file must not exist yet. Throws ErreurBase.
 void CreeBaseAstro(const QString& fichier);
 
+// Name suffixes of the search definition flags (TranDef: "Tra" + body, "Asp" + aspect,
+// "SurPla" + body, "SurSgn" + sign).
+inline constexpr const char* SuffixesAstres[] = {"Soleil", "Lune", "Mercure", "Venus", "Mars", "Jupiter", "Saturne",
+                                                 "Uranus", "Neptune", "Pluton", "NdNord", "NdSud", "Lilith", "Fortune"};
+inline constexpr const char* SuffixesAspects[] = {"Conjonction", "DemiSextil", "DemiQuintil", "DemiCarre",
+                                                  "Sextil",      "Quintil",    "Carre",       "Trigone",
+                                                  "SesquiCarre", "BiQuintil",  "Quinconce",   "Opposition"};
+inline constexpr const char* SuffixesSignes[] = {"Belier",  "Taureau",  "Gemeaux",    "Cancer",     "Lion",    "Vierge",
+                                                 "Balance", "Scorpion", "Sagittaire", "Capricorne", "Verseau", "Poissons"};
+
 // Revision of the schema within version 13, kept in the file's user_version: an index,
 // a trigger or a widened field adds one. Databases of earlier builds hold a lower
 // number (0 before it was kept) and are brought up to date when they open.
-inline constexpr int RevisionSchema = 1;
+inline constexpr int RevisionSchema = 2;
 
 // The records that still need a country or a zone, as the condition of a trigger on its
 // table (OLD is the country or zone being deleted or re-keyed): places, regimes and
