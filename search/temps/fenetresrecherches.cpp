@@ -1,6 +1,7 @@
 #include "search/temps/fenetresrecherches.h"
 
 #include "data/mdastro.h"
+#include "display/fenetres/thmlunaison.h"
 #include "display/fenetres/thmnatal.h"
 #include "search/temps/lunaisons.h"
 #include "search/temps/phaseslune.h"
@@ -46,6 +47,17 @@ void EnregistrerFenetresRecherches(TFmPrincipale& principale, HoteTheme* hote)
     EnregistrerRecherche<TFmThmRchPhaseNat>(principale, "MniRchPhaseNat", hote);
     EnregistrerRecherche<TFmThmPhasesLune>(principale, "MniPhasesLune", hote);
     EnregistrerRecherche<TFmThmLunaisons>(principale, "MniLunaisons", hote);
+    // The table's "Thème" buttons open the lunation charts; one that could not be cast
+    // was told to the user and is not opened.
+    TFmThmLunaisons::DefinirOuvreurLunaison(
+        [](const PersonneTheme& etre, const LunaisonsNatales& lunaisons, int k, HoteTheme* h) -> QWidget* {
+            TFmThmLunaison0* w = CreerThemeLunaison(k, etre, lunaisons, h);
+            if (w && !w->Valide()) {
+                delete w;
+                return nullptr;
+            }
+            return w;
+        });
 }
 
 } // namespace kelvarinth
