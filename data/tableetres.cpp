@@ -2,7 +2,12 @@
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
+#include "data/legaltime.h"
 #include "data/mdastro.h"
+
+#include "calc/timeangles.h"
+
+#include <QSqlError>
 
 #include <QVariant>
 
@@ -26,7 +31,12 @@ constexpr int LongueurEvenement = 80;
 // ---------------------------------------------------------------- the person list
 
 ListeEtres::ListeEtres(TMdAstro& md, bool parNom, std::optional<qint32> idGroupe)
-    : md_(md), parNom_(parNom), filtre_(idGroupe)
+    : db_(md.Base()), parNom_(parNom), filtre_(idGroupe)
+{
+}
+
+ListeEtres::ListeEtres(const QSqlDatabase& db, bool parNom, std::optional<qint32> idGroupe)
+    : db_(db), parNom_(parNom), filtre_(idGroupe)
 {
 }
 
@@ -52,7 +62,7 @@ void ListeEtres::LierFiltre(QSqlQuery& q) const
 
 int ListeEtres::Nombre() const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE %1").arg(Condition()));
     LierFiltre(q);
     return Entier(q);
@@ -60,7 +70,7 @@ int ListeEtres::Nombre() const
 
 QSqlQuery ListeEtres::Page(int debut, int fin, int total) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     q.setForwardOnly(true);
     // The numbers of the page first (the order index alone), then their rows. The
     // index is walked from the nearer end: the last page costs what the first does.
@@ -83,7 +93,7 @@ QSqlQuery ListeEtres::Page(int debut, int fin, int total) const
 
 std::optional<int> ListeEtres::Rang(qint32 idEtre) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND %2").arg(Cle(), Condition()));
     q.addBindValue(idEtre);
     LierFiltre(q);
@@ -93,7 +103,7 @@ std::optional<int> ListeEtres::Rang(qint32 idEtre) const
     const QVariant cle = q.value(0);
     // The rows before it in the list's order: empty keys first, then smaller keys,
     // then equal keys with smaller numbers; each count runs along the order index.
-    QSqlQuery c(md_.Base());
+    QSqlQuery c(db_);
     if (cle.isNull()) {
         Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL "
                                   "AND e.IdEtre < ?")
@@ -122,7 +132,7 @@ std::optional<int> ListeEtres::Rang(qint32 idEtre) const
 
 int ListeEtres::NombreAvant(const QString& texte) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
                               "+ (SELECT count(*) FROM Etre e WHERE %2 "
                               "AND %1 < ? COLLATE NOCASE)")
@@ -136,7 +146,7 @@ int ListeEtres::NombreAvant(const QString& texte) const
 
 QList<qint32> ListeEtres::Ids() const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     q.setForwardOnly(true);
     Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE %2 ORDER BY %1 COLLATE "
                               "NOCASE, e.IdEtre")
@@ -147,6 +157,87 @@ QList<qint32> ListeEtres::Ids() const
     while (q.next())
         r << q.value(0).toInt();
     return r;
+}
+
+QSqlQuery ListeEtres::Naissances() const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    Prepare(q, QStringLiteral("SELECT e.IdEtre, e.Nom, e.Prenom, e.Pseudo, e.Sexe, e.TpsUniversel, e.TpsLegal, "
+                              "e.JourJulien, e.NatLatitude, e.NatLatNord, e.NatLongitude, e.NatLongEst, pn.Nom, "
+                              "e.NatVille FROM Etre e LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode "
+                              "WHERE %2 ORDER BY %1 COLLATE NOCASE, e.IdEtre")
+                   .arg(Cle(), Condition()));
+    LierFiltre(q);
+    Execute(q);
+    return q;
+}
+
+namespace {
+
+// A stored time stamp as a date-time; nothing when empty or unreadable.
+std::optional<double> DateHeureStockee(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    const QString t = v.toString();
+    const std::optional<Secondes> s = LitHorodatageStocke(t);
+    if (!s)
+        return std::nullopt;
+    const DateCivile c = CivileDepuisSecondes(*s);
+    return EncodeDateHeure(c.annee, c.mois, c.jour, c.heure, c.minute, c.seconde);
+}
+
+} // namespace
+
+PersonneTheme PersonneNatale(const NaissanceEtre& n)
+{
+    PersonneTheme p;
+    p.IdEtre = n.IdEtre;
+    p.Nom = n.Nom.toStdString();
+    p.Prenom = n.Prenom.toStdString();
+    p.Pseudo = n.Pseudo.toStdString();
+    p.Sexe = n.Sexe.toStdString();
+    p.TpsUniversel = n.TpsUniversel;
+    p.TpsLegalConnu = n.TpsLegal.has_value();
+    p.TpsLegal = n.TpsLegal.value_or(0.0);
+    p.SiecleNatal = n.JourJulien ? (*n.JourJulien - JJ2000) / 36525.0 : DateHeureVersT(n.TpsUniversel);
+    p.Natal.Latitude = n.NatLatitude.toStdString();
+    p.Natal.LatNord = n.NatLatNord;
+    p.Natal.Longitude = n.NatLongitude.toStdString();
+    p.Natal.LongEst = n.NatLongEst;
+    p.Natal.Pays = n.NatPays.toStdString();
+    p.Natal.Ville = n.NatVille.toStdString();
+    return p;
+}
+
+bool LectureNaissances::Suivante(NaissanceEtre& n)
+{
+    if (!q_.next()) {
+        if (q_.lastError().isValid())
+            throw ErreurDepuis(q_.lastError());
+        return false;
+    }
+    n.IdEtre = q_.value(0).toInt();
+    n.Nom = LitTexte(q_.value(1));
+    n.Prenom = LitTexte(q_.value(2));
+    n.Pseudo = LitTexte(q_.value(3));
+    n.Sexe = LitTexte(q_.value(4));
+    const std::optional<double> tu = DateHeureStockee(q_.value(5));
+    if (!tu)
+        throw ErreurBase(NatureErreurBase::Autre,
+                         QStringLiteral("Temps universel illisible pour la personne n° %1.").arg(n.IdEtre));
+    n.TpsUniversel = *tu;
+    n.TpsLegal = DateHeureStockee(q_.value(6));
+    const QVariant jj = q_.value(7);
+    n.JourJulien = jj.isNull() ? std::nullopt : std::optional<double>(jj.toDouble());
+    n.NatLatitude = LitTexte(q_.value(8));
+    n.NatLatNord = LitLogique(q_.value(9));
+    n.NatLongitude = LitTexte(q_.value(10));
+    n.NatLongEst = LitLogique(q_.value(11));
+    n.NatPays = LitTexte(q_.value(12));
+    n.NatVille = LitTexte(q_.value(13));
+    return true;
 }
 
 // ---------------------------------------------------------------- whole table

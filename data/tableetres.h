@@ -3,11 +3,13 @@
 // statement is prepared with bound values; errors are ErreurBase.
 #pragma once
 
+#include "chart/theme.h"
 #include "data/records.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
@@ -24,6 +26,8 @@ class TMdAstro;
 class ListeEtres {
 public:
     ListeEtres(TMdAstro& md, bool parNom, std::optional<qint32> idGroupe);
+    // The same list over an open connection of a persons database (command line).
+    ListeEtres(const QSqlDatabase& db, bool parNom, std::optional<qint32> idGroupe);
 
     int Nombre() const;
     // Rows [debut, fin) of a list of `total` rows, executed, with the columns of the
@@ -37,15 +41,45 @@ public:
     int NombreAvant(const QString& texte) const;
     // The numbers of the whole list, in its order.
     QList<qint32> Ids() const;
+    // The whole list in its order with what a natal chart needs, executed, one row per
+    // person, read forwards (LectureNaissances reads it).
+    QSqlQuery Naissances() const;
 
 private:
     QString Cle() const;
     QString Condition() const;
     void LierFiltre(QSqlQuery& q) const;
 
-    TMdAstro& md_;
+    QSqlDatabase db_;
     bool parNom_;
     std::optional<qint32> filtre_;
+};
+
+// A person as a natal chart takes him or her: times as date-times (days since
+// 30/12/1899, universal time), the legal time absent when not known.
+struct NaissanceEtre {
+    qint32 IdEtre = 0;
+    QString Nom, Prenom, Pseudo, Sexe;
+    double TpsUniversel = 0.0;
+    std::optional<double> TpsLegal;
+    std::optional<double> JourJulien;
+    QString NatLatitude, NatLongitude, NatPays, NatVille;  // NatPays: the country's name
+    bool NatLatNord = true, NatLongEst = true;
+};
+
+// The person block of a natal chart; T from the stored Julian day when there is one.
+PersonneTheme PersonneNatale(const NaissanceEtre& n);
+
+// Reads ListeEtres::Naissances one person at a time.
+class LectureNaissances {
+public:
+    explicit LectureNaissances(const ListeEtres& liste) : q_(liste.Naissances()) {}
+    // The next person, false at the end. A universal time that cannot be read throws
+    // ErreurBase naming the person.
+    bool Suivante(NaissanceEtre& n);
+
+private:
+    QSqlQuery q_;
 };
 
 // Whole-table questions about persons.

@@ -15,7 +15,7 @@ pkgs=(
   xdg-utils
 )
 if [ "${1:-}" = test ]; then
-  pkgs+=(xvfb xauth desktop-file-utils)
+  pkgs+=(xvfb xauth desktop-file-utils python3)
 fi
 
 missing=()
