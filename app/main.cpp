@@ -3,6 +3,7 @@
 #include "data/mdastro.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
+#include "search/recherche/fenetresrecherche.h"
 #include "shell/cadre/demarrage.h"
 #include "shell/cadre/fenetresenregistrees.h"
 #include "shell/cadre/fmcal.h"
@@ -95,6 +96,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresGns(principale);
     EnregistrerFenetresReglages(principale);
     EnregistrerFenetresThemes(principale, &hote);
+    EnregistrerFenetresRecherche(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "data/dberror.h"
 
+#include <QSqlError>
 #include <QVariant>
 
 namespace kelvarinth {
@@ -20,8 +21,15 @@ LigneRchNatals LigneDe(const QSqlQuery& q)
 
 } // namespace
 
+TableRchNatals::~TableRchNatals()
+{
+    if (transaction_)
+        db_.commit();
+}
+
 void TableRchNatals::Vider()
 {
+    Valider();
     QSqlQuery q(db_);
     Prepare(q, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RchNatRes (IdLigne INTEGER PRIMARY KEY, "
                               "IdEtre INTEGER NOT NULL, Texte TEXT, Longitude REAL, Signe INTEGER)"));
@@ -39,12 +47,24 @@ void TableRchNatals::Ajouter(const LigneRchNatals& l)
                                        "VALUES (?, ?, ?, ?, ?)"));
         prepare_ = true;
     }
+    // Joins a transaction already running (begin then fails) rather than nesting one.
+    if (!transaction_)
+        transaction_ = db_.transaction();
     ajout_.bindValue(0, ++suivante_);
     ajout_.bindValue(1, l.IdEtre);
     ajout_.bindValue(2, l.Texte);
     ajout_.bindValue(3, l.Longitude);
     ajout_.bindValue(4, l.Signe);
     Execute(ajout_);
+}
+
+void TableRchNatals::Valider()
+{
+    if (!transaction_)
+        return;
+    transaction_ = false;
+    if (!db_.commit())
+        throw ErreurDepuis(db_.lastError());
 }
 
 int TableRchNatals::Nombre() const

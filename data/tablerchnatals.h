@@ -21,10 +21,17 @@ struct LigneRchNatals {
 class TableRchNatals {
 public:
     explicit TableRchNatals(const QSqlDatabase& db) : db_(db) {}
+    // Rows not yet committed are committed.
+    ~TableRchNatals();
+    TableRchNatals(const TableRchNatals&) = delete;
+    TableRchNatals& operator=(const TableRchNatals&) = delete;
 
     // Makes the table when missing, then empties it. Throws ErreurBase.
     void Vider();
+    // Rows are written in a transaction of their own, begun by the first row and
+    // committed by Valider: a run commits once per look at the user's events.
     void Ajouter(const LigneRchNatals& l);
+    void Valider();
     int Nombre() const;
     // Every row, in the order written.
     QList<LigneRchNatals> Lignes() const;
@@ -35,6 +42,7 @@ private:
     QSqlDatabase db_;
     QSqlQuery ajout_;
     bool prepare_ = false;
+    bool transaction_ = false;
     qint32 suivante_ = 0;
 };
 
