@@ -72,6 +72,9 @@ public:
         return true;
     }
 
+    QWidget* CreerRepartition(const Theme& th) override { return CreerFenetreRepartition(th); }
+    bool OffreRepartition() const override { return true; }
+
 private:
     QPointer<TFmPrincipale> p_;
 };
