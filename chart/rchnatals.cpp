@@ -67,7 +67,10 @@ BilanRecherche ChercheNatals(const ParametresTheme& reglages, const ConditionNat
 
     BilanRecherche bilan;
     PersonneTheme etre;
-    Theme th;
+    // One record for the whole run: the settings do not change, so every chart writes
+    // the same slots and none of the previous person's values is read (the cusps of a
+    // chart without houses stay at zero throughout).
+    Theme th = modele;
     for (;;) {
         if (continuer && !continuer(bilan.pas)) {
             bilan.interrompue = true;
@@ -76,9 +79,6 @@ BilanRecherche ChercheNatals(const ParametresTheme& reglages, const ConditionNat
         if (!source(etre))
             break;
         ++bilan.pas;
-        // A fresh record each time: nothing of the previous person's chart (cusps of a
-        // chart without houses) may leak into this one.
-        th = modele;
         InitThemeNatal(th, etre, etre.TpsUniversel);
         CalculeThemeNatal(th);
         if (!ThemeRetenu(th, condition))

@@ -2,12 +2,15 @@
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
+#include "data/collation.h"
 #include "data/legaltime.h"
 #include "data/mdastro.h"
 
 #include "calc/timeangles.h"
 
 #include <QSqlError>
+
+#include <sqlite3.h>
 
 #include <QVariant>
 
@@ -159,29 +162,29 @@ QList<qint32> ListeEtres::Ids() const
     return r;
 }
 
-QSqlQuery ListeEtres::Naissances() const
+QString ListeEtres::RequeteNaissances() const
 {
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    Prepare(q, QStringLiteral("SELECT e.IdEtre, e.Nom, e.Prenom, e.Pseudo, e.Sexe, e.TpsUniversel, e.TpsLegal, "
-                              "e.JourJulien, e.NatLatitude, e.NatLatNord, e.NatLongitude, e.NatLongEst, pn.Nom, "
-                              "e.NatVille FROM Etre e LEFT JOIN Pays pn ON pn.IdPays = e.NatPaysCode "
-                              "WHERE %2 ORDER BY %1 COLLATE NOCASE, e.IdEtre")
-                   .arg(Cle(), Condition()));
-    LierFiltre(q);
-    Execute(q);
-    return q;
+    return QStringLiteral("SELECT e.IdEtre, e.Nom, e.Prenom, e.Pseudo, e.Sexe, e.TpsUniversel, e.TpsLegal, "
+                          "e.JourJulien, e.NatLatitude, e.NatLatNord, e.NatLongitude, e.NatLongEst, e.NatVille "
+                          "FROM Etre e WHERE %2 ORDER BY +%1 COLLATE NOCASE, e.IdEtre")
+        .arg(Cle(), Condition());
 }
 
 namespace {
 
-// A stored time stamp as a date-time; nothing when empty or unreadable.
-std::optional<double> DateHeureStockee(const QVariant& v)
+std::string TexteColonne(sqlite3_stmt* st, int i)
 {
-    if (v.isNull())
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return t ? std::string(t, std::size_t(sqlite3_column_bytes(st, i))) : std::string();
+}
+
+// A stored time stamp as a date-time; nothing when empty or unreadable.
+std::optional<double> DateHeureColonne(sqlite3_stmt* st, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    if (!t)
         return std::nullopt;
-    const QString t = v.toString();
-    const std::optional<Secondes> s = LitHorodatageStocke(t);
+    const std::optional<Secondes> s = LitHorodatageTexte(std::string_view(t, std::size_t(sqlite3_column_bytes(st, i))));
     if (!s)
         return std::nullopt;
     const DateCivile c = CivileDepuisSecondes(*s);
@@ -194,49 +197,69 @@ PersonneTheme PersonneNatale(const NaissanceEtre& n)
 {
     PersonneTheme p;
     p.IdEtre = n.IdEtre;
-    p.Nom = n.Nom.toStdString();
-    p.Prenom = n.Prenom.toStdString();
-    p.Pseudo = n.Pseudo.toStdString();
-    p.Sexe = n.Sexe.toStdString();
+    p.Nom = n.Nom;
+    p.Prenom = n.Prenom;
+    p.Pseudo = n.Pseudo;
+    p.Sexe = n.Sexe;
     p.TpsUniversel = n.TpsUniversel;
     p.TpsLegalConnu = n.TpsLegal.has_value();
     p.TpsLegal = n.TpsLegal.value_or(0.0);
     p.SiecleNatal = n.JourJulien ? (*n.JourJulien - JJ2000) / 36525.0 : DateHeureVersT(n.TpsUniversel);
-    p.Natal.Latitude = n.NatLatitude.toStdString();
+    p.Natal.Latitude = n.NatLatitude;
     p.Natal.LatNord = n.NatLatNord;
-    p.Natal.Longitude = n.NatLongitude.toStdString();
+    p.Natal.Longitude = n.NatLongitude;
     p.Natal.LongEst = n.NatLongEst;
-    p.Natal.Pays = n.NatPays.toStdString();
-    p.Natal.Ville = n.NatVille.toStdString();
+    p.Natal.Ville = n.NatVille;
     return p;
+}
+
+LectureNaissances::LectureNaissances(const ListeEtres& liste) : db_(HandleSqlite(liste.Base()))
+{
+    if (!db_)
+        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("La connexion n'est pas une base SQLite ouverte."));
+    const QByteArray sql = liste.RequeteNaissances().toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st_, nullptr); rc != SQLITE_OK)
+        throw Erreur(rc);
+    if (const std::optional<qint32> f = liste.Filtre())
+        sqlite3_bind_int(st_, 1, *f);
+}
+
+LectureNaissances::~LectureNaissances()
+{
+    sqlite3_finalize(st_);
+}
+
+ErreurBase LectureNaissances::Erreur(int rc) const
+{
+    const int etendu = sqlite3_extended_errcode(db_);
+    return ErreurBase(NatureCodeSqlite(etendu), QString::fromUtf8(sqlite3_errmsg(db_)), etendu ? etendu : rc);
 }
 
 bool LectureNaissances::Suivante(NaissanceEtre& n)
 {
-    if (!q_.next()) {
-        if (q_.lastError().isValid())
-            throw ErreurDepuis(q_.lastError());
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_DONE)
         return false;
-    }
-    n.IdEtre = q_.value(0).toInt();
-    n.Nom = LitTexte(q_.value(1));
-    n.Prenom = LitTexte(q_.value(2));
-    n.Pseudo = LitTexte(q_.value(3));
-    n.Sexe = LitTexte(q_.value(4));
-    const std::optional<double> tu = DateHeureStockee(q_.value(5));
+    if (rc != SQLITE_ROW)
+        throw Erreur(rc);
+    n.IdEtre = sqlite3_column_int(st_, 0);
+    n.Nom = TexteColonne(st_, 1);
+    n.Prenom = TexteColonne(st_, 2);
+    n.Pseudo = TexteColonne(st_, 3);
+    n.Sexe = TexteColonne(st_, 4);
+    const std::optional<double> tu = DateHeureColonne(st_, 5);
     if (!tu)
         throw ErreurBase(NatureErreurBase::Autre,
                          QStringLiteral("Temps universel illisible pour la personne n° %1.").arg(n.IdEtre));
     n.TpsUniversel = *tu;
-    n.TpsLegal = DateHeureStockee(q_.value(6));
-    const QVariant jj = q_.value(7);
-    n.JourJulien = jj.isNull() ? std::nullopt : std::optional<double>(jj.toDouble());
-    n.NatLatitude = LitTexte(q_.value(8));
-    n.NatLatNord = LitLogique(q_.value(9));
-    n.NatLongitude = LitTexte(q_.value(10));
-    n.NatLongEst = LitLogique(q_.value(11));
-    n.NatPays = LitTexte(q_.value(12));
-    n.NatVille = LitTexte(q_.value(13));
+    n.TpsLegal = DateHeureColonne(st_, 6);
+    n.JourJulien = sqlite3_column_type(st_, 7) == SQLITE_NULL ? std::nullopt
+                                                              : std::optional<double>(sqlite3_column_double(st_, 7));
+    n.NatLatitude = TexteColonne(st_, 8);
+    n.NatLatNord = sqlite3_column_int(st_, 9) != 0;
+    n.NatLongitude = TexteColonne(st_, 10);
+    n.NatLongEst = sqlite3_column_int(st_, 11) != 0;
+    n.NatVille = TexteColonne(st_, 12);
     return true;
 }
 

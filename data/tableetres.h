@@ -4,6 +4,7 @@
 #pragma once
 
 #include "chart/theme.h"
+#include "data/dberror.h"
 #include "data/records.h"
 
 #include <QDateTime>
@@ -15,6 +16,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelvarinth {
 
@@ -41,9 +46,11 @@ public:
     int NombreAvant(const QString& texte) const;
     // The numbers of the whole list, in its order.
     QList<qint32> Ids() const;
-    // The whole list in its order with what a natal chart needs, executed, one row per
-    // person, read forwards (LectureNaissances reads it).
-    QSqlQuery Naissances() const;
+    // The statement of the whole list in its order with what a natal chart needs, one
+    // row per person (LectureNaissances runs it).
+    QString RequeteNaissances() const;
+    std::optional<qint32> Filtre() const { return filtre_; }
+    QSqlDatabase Base() const { return db_; }
 
 private:
     QString Cle() const;
@@ -56,30 +63,38 @@ private:
 };
 
 // A person as a natal chart takes him or her: times as date-times (days since
-// 30/12/1899, universal time), the legal time absent when not known.
+// 30/12/1899, universal time), the legal time absent when not known; texts in UTF-8.
 struct NaissanceEtre {
     qint32 IdEtre = 0;
-    QString Nom, Prenom, Pseudo, Sexe;
+    std::string Nom, Prenom, Pseudo, Sexe;
     double TpsUniversel = 0.0;
     std::optional<double> TpsLegal;
     std::optional<double> JourJulien;
-    QString NatLatitude, NatLongitude, NatPays, NatVille;  // NatPays: the country's name
+    std::string NatLatitude, NatLongitude, NatVille;
     bool NatLatNord = true, NatLongEst = true;
 };
 
 // The person block of a natal chart; T from the stored Julian day when there is one.
 PersonneTheme PersonneNatale(const NaissanceEtre& n);
 
-// Reads ListeEtres::Naissances one person at a time.
+// Reads a person list one person at a time. It runs over the connection's own handle:
+// the searches read every person of the database, and Qt's query layer would cost them
+// more than the charts they cast.
 class LectureNaissances {
 public:
-    explicit LectureNaissances(const ListeEtres& liste) : q_(liste.Naissances()) {}
-    // The next person, false at the end. A universal time that cannot be read throws
-    // ErreurBase naming the person.
+    explicit LectureNaissances(const ListeEtres& liste);
+    ~LectureNaissances();
+    LectureNaissances(const LectureNaissances&) = delete;
+    LectureNaissances& operator=(const LectureNaissances&) = delete;
+    // The next person, false at the end. Throws ErreurBase on a database error or a
+    // universal time that cannot be read (naming the person).
     bool Suivante(NaissanceEtre& n);
 
 private:
-    QSqlQuery q_;
+    ErreurBase Erreur(int rc) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
 };
 
 // Whole-table questions about persons.
