@@ -52,6 +52,9 @@ int Distribution(const std::vector<std::string>& args)
     th.Reglages = ReglagesCli(source, 26, options);
     if (mode)
         th.Reglages.ModeRepartition = *mode;
+    // The ten planets are counted whether or not the natal charts show them.
+    for (std::size_t i = 0; i < NbPlanetes; ++i)
+        th.Reglages.AstresVisibles[i] = true;
     InitThemeNatal(th, PersonneCli(n.ut, n.lat, n.lon, n.lat, n.lon), n.ut, 26);
     th.Lieu = LieuDepuisDegres(n.lat, n.lon);
     CalculeThemeNatal(th);

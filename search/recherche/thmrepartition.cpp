@@ -1,6 +1,7 @@
 #include "search/recherche/thmrepartition.h"
 
 #include "calc/names.h"
+#include "chart/pipeline.h"
 #include "settings/chartsettings.h"
 #include "shell/detailleur/repartitiondetailleur.h"
 
@@ -61,6 +62,15 @@ TFmThmRepartition::TFmThmRepartition(const Theme& source, QWidget* parent) : QWi
     const int code = CodeRepartition(source.TypeTheme);
     th_.TypeTheme = static_cast<std::uint8_t>(code >= 0 ? code : 26);
     th_.Rapport = nullptr;
+    // The ten planets are counted even where the chart hides some: a chart cast at one
+    // instant and place is cast again with them (a composite's midpoints cannot be).
+    bool caches = false;
+    for (std::size_t i = 0; i < NbPlanetes; ++i) {
+        caches = caches || !th_.Reglages.AstresVisibles[i];
+        th_.Reglages.AstresVisibles[i] = true;
+    }
+    if (caches && source.TypeTheme != 5)
+        CalTheme(th_);
     setWindowTitle(QStringLiteral("Répartition"));
 
     pies_ = new TRepartitionDetailleur(this);

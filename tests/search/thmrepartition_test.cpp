@@ -134,6 +134,20 @@ private slots:
         QCOMPARE(TFmThmRepartition::CodeRepartition(source), code);
     }
 
+    // A chart that hides planets: they are cast again and counted all the same.
+    void planetesCachees()
+    {
+        Theme th = Natal(dmPla, rpAstres, "4852");
+        const RepartitionTheme tous = CompteRepartition(th);
+        th.Reglages.AstresVisibles[plPlu] = false;
+        th.Reglages.AstresVisibles[plMar] = false;
+        th.PlBel[plPlu] = th.PlBel[plMar] = 0.0;
+        TFmThmRepartition w(th);
+        QCOMPARE(w.Compte().Elements, tous.Elements);
+        QCOMPARE(w.Compte().Successions, tous.Successions);
+        QCOMPARE(w.Compte().Maisons, tous.Maisons);
+    }
+
     // "Répartition" of the main window then an update: the angles join the counts.
     void miseAJour()
     {
