@@ -4,6 +4,7 @@
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
 #include "search/temps/fenetresrecherches.h"
+#include "search/recherche/fenetresrecherche.h"
 #include "shell/cadre/demarrage.h"
 #include "shell/cadre/fenetresenregistrees.h"
 #include "shell/cadre/fmcal.h"
@@ -72,6 +73,9 @@ public:
         return true;
     }
 
+    QWidget* CreerRepartition(const Theme& th) override { return CreerFenetreRepartition(th); }
+    bool OffreRepartition() const override { return true; }
+
 private:
     QPointer<TFmPrincipale> p_;
 };
@@ -100,6 +104,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresMaintenance(principale);
     EnregistrerFenetresImpression(principale);
     EnregistrerFenetresRecherches(principale, &hote);
+    EnregistrerFenetresRecherche(principale);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <tuple>
+
 namespace kelvarinth {
 
 int AnneeDeT(double t)
@@ -271,10 +273,17 @@ void CalculeThemeComposite(Theme& th)
 void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const PersonneTheme& b,
                         const ParametresTheme& reglages, RapportTheme* rapport)
 {
-    for (auto [th, etre] : {std::pair{&c.A, &a}, std::pair{&c.B, &b}}) {
+    CalculeComparaison(c, a, LieuDepuisCoordonnees(a.Natal), b, LieuDepuisCoordonnees(b.Natal), reglages, rapport);
+}
+
+void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const LieuTheme& lieuA, const PersonneTheme& b,
+                        const LieuTheme& lieuB, const ParametresTheme& reglages, RapportTheme* rapport)
+{
+    for (auto [th, etre, lieu] : {std::tuple{&c.A, &a, &lieuA}, std::tuple{&c.B, &b, &lieuB}}) {
         th->Rapport = rapport;
         th->Reglages = reglages;
         InitThemeNatal(*th, *etre, th->DateTravail, 6);
+        th->Lieu = *lieu;
         CalTheme(*th);
     }
     const bool maisons = reglages.SystemeMaisons != dmAuc;

@@ -68,5 +68,9 @@ struct Comparaison {
 };
 void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const PersonneTheme& b,
                         const ParametresTheme& reglages, RapportTheme* rapport = nullptr);
+// The same with each chart cast at a place of its own (a place given in degrees keeps
+// its exact radians).
+void CalculeComparaison(Comparaison& c, const PersonneTheme& a, const LieuTheme& lieuA, const PersonneTheme& b,
+                        const LieuTheme& lieuB, const ParametresTheme& reglages, RapportTheme* rapport = nullptr);
 
 } // namespace kelvarinth

@@ -615,12 +615,14 @@ RepartitionTheme CompteRepartition(const Theme& th)
         const int s = NumSigne(lambda);
         ++c.Elements[static_cast<std::size_t>(s % 4)];
         ++c.Qualites[static_cast<std::size_t>(s % 3)];
+        ++c.ElementsQualites[static_cast<std::size_t>(s % 4)][static_cast<std::size_t>(s % 3)];
     };
     for (std::size_t i = 0; i < NbPlanetes; ++i) {
         signe(th.PlBel[i]);
         if (!c.AvecMaisons)
             continue;
         const int h = NumMai(th.MsBel, th.PlBel[i]);
+        c.Maisons[i] = h;
         ++c.Successions[static_cast<std::size_t>(h % 3)];
         ++c.Luminosites[h >= 6 ? 0 : 1];
         ++c.Orientations[h <= 2 || h >= 9 ? 0 : 1];

@@ -32,6 +32,10 @@ struct RepartitionTheme {
     std::array<int, 3> Successions{};  // angulaire, succédente, cadente
     std::array<int, 2> Luminosites{};  // diurne, nocturne
     std::array<int, 2> Orientations{}; // orientale, occidentale
+    // Element x quality of every body and angle counted above: its totals are Elements.
+    std::array<std::array<int, 3>, 4> ElementsQualites{};
+    // House 0..11 of each of the Sun .. Pluto, -1 when the chart has no houses.
+    std::array<int, NbPlanetes> Maisons{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // The inspector options of the main window's menu.
@@ -61,7 +65,8 @@ struct ContenuDetailleur {
 // The chart has houses (its house system is not "Aucune").
 bool ThemeAvecMaisons(const Theme& th);
 
-// The distribution of a chart by its ModeRepartition; angles only when it has houses.
+// The distribution of a chart by its ModeRepartition. Without houses the house families
+// and the angles are left out and the ten planets' signs are still counted.
 RepartitionTheme CompteRepartition(const Theme& th);
 
 // The inspector's content for a single-chart window of th.TypeTheme. `legende` is the

@@ -2,7 +2,15 @@
 
 #include "data/dberror.h"
 #include "data/fieldtypes.h"
+#include "data/collation.h"
+#include "data/legaltime.h"
 #include "data/mdastro.h"
+
+#include "calc/timeangles.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
 
 #include <QVariant>
 
@@ -26,7 +34,12 @@ constexpr int LongueurEvenement = 80;
 // ---------------------------------------------------------------- the person list
 
 ListeEtres::ListeEtres(TMdAstro& md, bool parNom, std::optional<qint32> idGroupe)
-    : md_(md), parNom_(parNom), filtre_(idGroupe)
+    : db_(md.Base()), parNom_(parNom), filtre_(idGroupe)
+{
+}
+
+ListeEtres::ListeEtres(const QSqlDatabase& db, bool parNom, std::optional<qint32> idGroupe)
+    : db_(db), parNom_(parNom), filtre_(idGroupe)
 {
 }
 
@@ -52,7 +65,7 @@ void ListeEtres::LierFiltre(QSqlQuery& q) const
 
 int ListeEtres::Nombre() const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT count(*) FROM Etre e WHERE %1").arg(Condition()));
     LierFiltre(q);
     return Entier(q);
@@ -60,7 +73,7 @@ int ListeEtres::Nombre() const
 
 QSqlQuery ListeEtres::Page(int debut, int fin, int total) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     q.setForwardOnly(true);
     // The numbers of the page first (the order index alone), then their rows. The
     // index is walked from the nearer end: the last page costs what the first does.
@@ -83,7 +96,7 @@ QSqlQuery ListeEtres::Page(int debut, int fin, int total) const
 
 std::optional<int> ListeEtres::Rang(qint32 idEtre) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT %1 FROM Etre e WHERE e.IdEtre = ? AND %2").arg(Cle(), Condition()));
     q.addBindValue(idEtre);
     LierFiltre(q);
@@ -93,7 +106,7 @@ std::optional<int> ListeEtres::Rang(qint32 idEtre) const
     const QVariant cle = q.value(0);
     // The rows before it in the list's order: empty keys first, then smaller keys,
     // then equal keys with smaller numbers; each count runs along the order index.
-    QSqlQuery c(md_.Base());
+    QSqlQuery c(db_);
     if (cle.isNull()) {
         Prepare(c, QStringLiteral("SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL "
                                   "AND e.IdEtre < ?")
@@ -122,7 +135,7 @@ std::optional<int> ListeEtres::Rang(qint32 idEtre) const
 
 int ListeEtres::NombreAvant(const QString& texte) const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     Prepare(q, QStringLiteral("SELECT (SELECT count(*) FROM Etre e WHERE %2 AND %1 IS NULL) "
                               "+ (SELECT count(*) FROM Etre e WHERE %2 "
                               "AND %1 < ? COLLATE NOCASE)")
@@ -136,7 +149,7 @@ int ListeEtres::NombreAvant(const QString& texte) const
 
 QList<qint32> ListeEtres::Ids() const
 {
-    QSqlQuery q(md_.Base());
+    QSqlQuery q(db_);
     q.setForwardOnly(true);
     Prepare(q, QStringLiteral("SELECT e.IdEtre FROM Etre e WHERE %2 ORDER BY %1 COLLATE "
                               "NOCASE, e.IdEtre")
@@ -147,6 +160,107 @@ QList<qint32> ListeEtres::Ids() const
     while (q.next())
         r << q.value(0).toInt();
     return r;
+}
+
+QString ListeEtres::RequeteNaissances() const
+{
+    return QStringLiteral("SELECT e.IdEtre, e.Nom, e.Prenom, e.Pseudo, e.Sexe, e.TpsUniversel, e.TpsLegal, "
+                          "e.JourJulien, e.NatLatitude, e.NatLatNord, e.NatLongitude, e.NatLongEst, e.NatVille "
+                          "FROM Etre e WHERE %2 ORDER BY +%1 COLLATE NOCASE, e.IdEtre")
+        .arg(Cle(), Condition());
+}
+
+namespace {
+
+std::string TexteColonne(sqlite3_stmt* st, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return t ? std::string(t, std::size_t(sqlite3_column_bytes(st, i))) : std::string();
+}
+
+// A stored time stamp as a date-time; nothing when empty or unreadable.
+std::optional<double> DateHeureColonne(sqlite3_stmt* st, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    if (!t)
+        return std::nullopt;
+    const std::optional<Secondes> s = LitHorodatageTexte(std::string_view(t, std::size_t(sqlite3_column_bytes(st, i))));
+    if (!s)
+        return std::nullopt;
+    const DateCivile c = CivileDepuisSecondes(*s);
+    return EncodeDateHeure(c.annee, c.mois, c.jour, c.heure, c.minute, c.seconde);
+}
+
+} // namespace
+
+PersonneTheme PersonneNatale(const NaissanceEtre& n)
+{
+    PersonneTheme p;
+    p.IdEtre = n.IdEtre;
+    p.Nom = n.Nom;
+    p.Prenom = n.Prenom;
+    p.Pseudo = n.Pseudo;
+    p.Sexe = n.Sexe;
+    p.TpsUniversel = n.TpsUniversel;
+    p.TpsLegalConnu = n.TpsLegal.has_value();
+    p.TpsLegal = n.TpsLegal.value_or(0.0);
+    p.SiecleNatal = n.JourJulien ? (*n.JourJulien - JJ2000) / 36525.0 : DateHeureVersT(n.TpsUniversel);
+    p.Natal.Latitude = n.NatLatitude;
+    p.Natal.LatNord = n.NatLatNord;
+    p.Natal.Longitude = n.NatLongitude;
+    p.Natal.LongEst = n.NatLongEst;
+    p.Natal.Ville = n.NatVille;
+    return p;
+}
+
+LectureNaissances::LectureNaissances(const ListeEtres& liste) : db_(HandleSqlite(liste.Base()))
+{
+    if (!db_)
+        throw ErreurBase(NatureErreurBase::Autre, QStringLiteral("La connexion n'est pas une base SQLite ouverte."));
+    const QByteArray sql = liste.RequeteNaissances().toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st_, nullptr); rc != SQLITE_OK)
+        throw Erreur(rc);
+    if (const std::optional<qint32> f = liste.Filtre())
+        sqlite3_bind_int(st_, 1, *f);
+}
+
+LectureNaissances::~LectureNaissances()
+{
+    sqlite3_finalize(st_);
+}
+
+ErreurBase LectureNaissances::Erreur(int rc) const
+{
+    const int etendu = sqlite3_extended_errcode(db_);
+    return ErreurBase(NatureCodeSqlite(etendu), QString::fromUtf8(sqlite3_errmsg(db_)), etendu ? etendu : rc);
+}
+
+bool LectureNaissances::Suivante(NaissanceEtre& n)
+{
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        throw Erreur(rc);
+    n.IdEtre = sqlite3_column_int(st_, 0);
+    n.Nom = TexteColonne(st_, 1);
+    n.Prenom = TexteColonne(st_, 2);
+    n.Pseudo = TexteColonne(st_, 3);
+    n.Sexe = TexteColonne(st_, 4);
+    const std::optional<double> tu = DateHeureColonne(st_, 5);
+    if (!tu)
+        throw ErreurBase(NatureErreurBase::Autre,
+                         QStringLiteral("Temps universel illisible pour la personne n° %1.").arg(n.IdEtre));
+    n.TpsUniversel = *tu;
+    n.TpsLegal = DateHeureColonne(st_, 6);
+    n.JourJulien = sqlite3_column_type(st_, 7) == SQLITE_NULL ? std::nullopt
+                                                              : std::optional<double>(sqlite3_column_double(st_, 7));
+    n.NatLatitude = TexteColonne(st_, 8);
+    n.NatLatNord = sqlite3_column_int(st_, 9) != 0;
+    n.NatLongitude = TexteColonne(st_, 10);
+    n.NatLongEst = sqlite3_column_int(st_, 11) != 0;
+    n.NatVille = TexteColonne(st_, 12);
+    return true;
 }
 
 // ---------------------------------------------------------------- whole table

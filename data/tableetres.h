@@ -3,16 +3,23 @@
 // statement is prepared with bound values; errors are ErreurBase.
 #pragma once
 
+#include "chart/theme.h"
+#include "data/dberror.h"
 #include "data/records.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kelvarinth {
 
@@ -24,6 +31,8 @@ class TMdAstro;
 class ListeEtres {
 public:
     ListeEtres(TMdAstro& md, bool parNom, std::optional<qint32> idGroupe);
+    // The same list over an open connection of a persons database (command line).
+    ListeEtres(const QSqlDatabase& db, bool parNom, std::optional<qint32> idGroupe);
 
     int Nombre() const;
     // Rows [debut, fin) of a list of `total` rows, executed, with the columns of the
@@ -37,15 +46,55 @@ public:
     int NombreAvant(const QString& texte) const;
     // The numbers of the whole list, in its order.
     QList<qint32> Ids() const;
+    // The statement of the whole list in its order with what a natal chart needs, one
+    // row per person (LectureNaissances runs it).
+    QString RequeteNaissances() const;
+    std::optional<qint32> Filtre() const { return filtre_; }
+    QSqlDatabase Base() const { return db_; }
 
 private:
     QString Cle() const;
     QString Condition() const;
     void LierFiltre(QSqlQuery& q) const;
 
-    TMdAstro& md_;
+    QSqlDatabase db_;
     bool parNom_;
     std::optional<qint32> filtre_;
+};
+
+// A person as a natal chart takes him or her: times as date-times (days since
+// 30/12/1899, universal time), the legal time absent when not known; texts in UTF-8.
+struct NaissanceEtre {
+    qint32 IdEtre = 0;
+    std::string Nom, Prenom, Pseudo, Sexe;
+    double TpsUniversel = 0.0;
+    std::optional<double> TpsLegal;
+    std::optional<double> JourJulien;
+    std::string NatLatitude, NatLongitude, NatVille;
+    bool NatLatNord = true, NatLongEst = true;
+};
+
+// The person block of a natal chart; T from the stored Julian day when there is one.
+PersonneTheme PersonneNatale(const NaissanceEtre& n);
+
+// Reads a person list one person at a time. It runs over the connection's own handle:
+// the searches read every person of the database, and Qt's query layer would cost them
+// more than the charts they cast.
+class LectureNaissances {
+public:
+    explicit LectureNaissances(const ListeEtres& liste);
+    ~LectureNaissances();
+    LectureNaissances(const LectureNaissances&) = delete;
+    LectureNaissances& operator=(const LectureNaissances&) = delete;
+    // The next person, false at the end. Throws ErreurBase on a database error or a
+    // universal time that cannot be read (naming the person).
+    bool Suivante(NaissanceEtre& n);
+
+private:
+    ErreurBase Erreur(int rc) const;
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
 };
 
 // Whole-table questions about persons.

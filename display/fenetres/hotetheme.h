@@ -10,6 +10,8 @@ class QWidget;
 
 namespace kelvarinth {
 
+struct Theme;
+
 class HoteTheme {
 public:
     virtual ~HoteTheme();
@@ -39,6 +41,11 @@ public:
     // destroyed when closed). The main window makes it a child window; alone, it is a
     // top-level window.
     virtual void OuvrirFenetre(QWidget* fenetre);
+
+    // The distribution window of a chart, from the chart menu's "Répartition des astres";
+    // null when the program offers none (the search library makes it).
+    virtual QWidget* CreerRepartition(const Theme&) { return nullptr; }
+    virtual bool OffreRepartition() const { return false; }
 };
 
 // The stand-alone host (no main window).

@@ -261,7 +261,10 @@ void TFmThmAff::CreerMenus()
 
     pmRadix_->addSeparator()->setObjectName(QStringLiteral("N1"));
     // Windows of other charts: offered by type, opened once they exist.
-    item(pmRadix_, "MniRepartition", QStringLiteral("Répartition des astres"), {});
+    item(pmRadix_, "MniRepartition", QStringLiteral("Répartition des astres"), [this] {
+        if (QWidget* w = hote_->CreerRepartition(th_))
+            hote_->OuvrirFenetre(w);
+    });
     item(pmRadix_, "MniRevSolActuelle", QStringLiteral("Révolution solaire actuelle"), [this] {
         OuvrirDerivee(new TFmThmRvSolActuPop(th_, hote_));
     });
@@ -869,7 +872,7 @@ void TFmThmAff::PreparerMenuRadix()
 
     // Windows of the derived charts are offered by type; the returns open.
     const bool repartition = !(type == 6 || type == 10 || (type >= 18 && type <= 40) || type >= 42);
-    etat("MniRepartition", repartition, false);
+    etat("MniRepartition", repartition, hote_->OffreRepartition() && !mouvement);
     etat("MniRevSolActuelle", type <= 3 || type == 5, !mouvement);
     etat("MniRevSolSuivante", type == 4 || type == 41, !mouvement);
     etat("MniRevSolPrecedente", type == 4 || type == 41, !mouvement);

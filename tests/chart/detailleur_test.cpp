@@ -375,16 +375,21 @@ TEST_P(Repartition, ComptesEtLignes)
     std::array<int, 4> el{};
     std::array<int, 3> qu{}, su{};
     std::array<int, 2> lu{}, ori{};
+    std::array<std::array<int, 3>, 4> eq{};
+    std::array<int, NbPlanetes> maisons{};
+    maisons.fill(-1);
     const auto signe = [&](double deg) {
         const int s = static_cast<int>(deg / 30.0);
         ++el[static_cast<std::size_t>(s % 4)];
         ++qu[static_cast<std::size_t>(s % 3)];
+        ++eq[static_cast<std::size_t>(s % 4)][static_cast<std::size_t>(s % 3)];
     };
     for (std::size_t i = 0; i < NbPlanetes; ++i) {
         signe(Longitudes[i]);
         if (!cas.maisons)
             continue;
         const int h = static_cast<int>(std::fmod(Longitudes[i] - AscDegres + 360.0, 360.0) / 30.0);
+        maisons[i] = h;
         ++su[static_cast<std::size_t>(h % 3)];
         ++lu[h >= 6 ? 0 : 1];
         ++ori[(h <= 2 || h >= 9) ? 0 : 1];
@@ -402,6 +407,11 @@ TEST_P(Repartition, ComptesEtLignes)
     EXPECT_EQ(r.Successions, su);
     EXPECT_EQ(r.Luminosites, lu);
     EXPECT_EQ(r.Orientations, ori);
+    EXPECT_EQ(r.ElementsQualites, eq);
+    EXPECT_EQ(r.Maisons, maisons);
+    // The 4 x 3 table holds every count of the element family, angles included.
+    for (std::size_t e = 0; e < 4; ++e)
+        EXPECT_EQ(r.ElementsQualites[e][0] + r.ElementsQualites[e][1] + r.ElementsQualites[e][2], r.Elements[e]);
 
     const ContenuDetailleur c = ContenuTheme(th, "", {});
     const LigneDetailleur* rep = Entete(c, "Répartition");

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace kelvarinth;
@@ -205,6 +206,58 @@ private slots:
                 ++attendu;
         }
         QCOMPARE(avant, attendu);
+        // The searches read the same list in the same order, each person with its birth.
+        LectureNaissances lecture(liste);
+        NaissanceEtre n;
+        QList<qint32> lus;
+        while (lecture.Suivante(n)) {
+            lus << n.IdEtre;
+            const std::optional<Etre> e = md_->LitEtre(n.IdEtre);
+            QCOMPARE(QString::fromStdString(n.Prenom), e->Prenom);
+            QCOMPARE(QString::fromStdString(n.Nom), e->Nom);
+            QCOMPARE(n.TpsUniversel, DateHeureDepuis(e->TpsUniversel));
+            QCOMPARE(n.JourJulien.value_or(0.0), e->JourJulien.value_or(-1.0));
+            QCOMPARE(QString::fromStdString(n.NatLatitude), QStringLiteral("4852"));
+            QVERIFY(n.NatLatNord && n.NatLongEst);
+            QVERIFY(!n.TpsLegal);
+        }
+        QCOMPARE(lus, ordre);
+    }
+
+    // A person as a natal chart takes it: names with apostrophes whole, the instant from
+    // the Julian day when stored, else from the universal time.
+    void naissances()
+    {
+        Etre e = md_->NouvelEtre();
+        e.Prenom = QStringLiteral("Chloé");
+        e.Nom = QStringLiteral("O'Hara");
+        e.NatLatitude = e.RevLatitude = QStringLiteral("6940");
+        e.NatLatNord = true;
+        e.NatLongitude = e.RevLongitude = QStringLiteral("07330");
+        e.NatLongEst = false;
+        e.TpsUniversel = DateHeure(QDate(1850, 3, 1), QTime(6, 30, 15));
+        e.TpsLegal = DateHeure(QDate(1850, 3, 1), QTime(7, 0));
+        QVERIFY(md_->AjouteEtre(e));
+        for (bool avecJour : {true, false}) {
+            if (!avecJour)
+                Sql(QStringLiteral("UPDATE Etre SET JourJulien = NULL"));
+            LectureNaissances l(ListeEtres(*md_, true, std::nullopt));
+            NaissanceEtre n;
+            QVERIFY(l.Suivante(n));
+            QCOMPARE(n.Nom, std::string("O'Hara"));
+            QCOMPARE(n.Prenom, std::string("Chloé"));
+            QCOMPARE(n.TpsUniversel, DateHeureDepuis(e.TpsUniversel));
+            QCOMPARE(n.TpsLegal.value_or(0.0), DateHeureDepuis(e.TpsLegal));
+            QCOMPARE(n.JourJulien.has_value(), avecJour);
+            QVERIFY(!n.NatLongEst);
+            const PersonneTheme p = PersonneNatale(n);
+            QCOMPARE(p.Nom, std::string("O'Hara"));
+            QCOMPARE(p.Natal.Longitude, std::string("07330"));
+            QVERIFY(p.TpsLegalConnu);
+            // 1 March 1850 06:30:15 UT: JD 2396817.771007, whichever way it is read.
+            QVERIFY(std::abs(p.SiecleNatal * 36525.0 + 2451545.0 - 2396817.7710069) < 1e-5);
+            QVERIFY(!l.Suivante(n));
+        }
     }
 
     void tableEtres()
