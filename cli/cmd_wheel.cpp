@@ -1,6 +1,6 @@
 // kelvarinth-cli wheel: the wheel of a chart (natal, return, progressed, composite,
-// horary, mundane, lunation) written to a PNG, SVG or PDF file, drawn without a window by
-// the chart window's own drawing code.
+// horary, mundane, lunation), or two natal charts superposed on one wheel, written to a
+// PNG, SVG or PDF file, drawn without a window by the chart windows' own drawing code.
 #include "chart_json.h"
 #include "command.h"
 #include "derivees.h"
@@ -82,7 +82,7 @@ int LitTaille(const std::string& t)
 struct Options {
     GenreNomme genre = Genres[0];
     Naissance naissance;
-    Naissance seconde;                     // person B of a composite
+    Naissance seconde;                     // person B of a composite or a superposition
     std::optional<double> resLat, resLon;  // residence of a return
     OptionsTheme theme;
     std::optional<std::string> reglages;
@@ -116,10 +116,7 @@ Options LitOptions(const std::vector<std::string>& args)
         }
     }
     const Genre g = o.genre.genre;
-    // The drawing code has the layers of a second chart but no wheel that lays two charts out.
-    if (g == Genre::Superposition)
-        throw UsageError("--kind superposition : la roue de deux thèmes superposés n'est pas disponible");
-    const bool deuxPersonnes = g == Genre::Composite;
+    const bool deuxPersonnes = g == Genre::Composite || g == Genre::Superposition;
     const bool retour = g == Genre::RevolutionSolaire || g == Genre::RevolutionLunaire;
     const Naissance& n = o.naissance;
     if (g == Genre::Mondial) {
@@ -137,7 +134,7 @@ Options LitOptions(const std::vector<std::string>& args)
     if (deuxPersonnes)
         VerifieNaissance(b, "b-");
     else if (b.aUt || b.aLat || b.aLon)
-        throw UsageError("--b-ut, --b-lat et --b-lon ne servent qu'avec --kind composite");
+        throw UsageError("--b-ut, --b-lat et --b-lon ne servent qu'avec --kind composite ou superposition");
     if (o.resLat.has_value() != o.resLon.has_value())
         throw UsageError("--res-lat et --res-lon vont ensemble");
     if (o.resLat && !retour)
@@ -176,7 +173,7 @@ std::string Titre(const GenreNomme& g, const Theme& th)
     case Genre::Lunaison:
         return lunaisons[g.lunaison];
     case Genre::Superposition:
-        break;
+        return "Superposition Th. Natals";
     }
     return {};
 }
@@ -249,8 +246,16 @@ int Roue(const std::vector<std::string>& args)
         case Genre::Lunaison:
             th = ThemeLunaisonCli(source, n, o.genre.lunaison, dateTravail, transits, o.theme);
             break;
-        case Genre::Superposition:
-            break;
+        case Genre::Superposition: {
+            // Both natal charts, each at its natal place, as the two-chart window casts them.
+            AffichageTheme aucun;
+            th = ThemeNatalCli(source, n, 0, dateTravail, aucun, o.theme);
+            const Theme second = ThemeNatalCli(source, o.seconde, 0, dateTravail, aucun, o.theme);
+            EnregistrerRoueSuperposee(th, second, QString::fromStdString(o.sortie), o.taille);
+            std::cout << Titre(o.genre, th) << " : " << TexteISO(TVersDateHeure(th.SiecleTheme)) << " TU / "
+                      << TexteISO(TVersDateHeure(second.SiecleTheme)) << " TU" << std::endl;
+            return 0;
+        }
         }
         EnregistrerRoue(th, QString::fromStdString(o.sortie), o.taille);
         // Which chart was drawn, and its instant when it has one.
@@ -273,8 +278,9 @@ const std::string kAide =
     "           progressed (thème progressé de la date de travail),\n"
     "           composite (seconde personne : --b-ut, --b-lat, --b-lon),\n"
     "           mundane (date de travail, 0 N 0 E, sans --ut ni lieu),\n"
-    "           lunation0 (lunaison avant la naissance) à lunation4 ;\n"
-    "           superposition est refusé : cette roue n'est pas encore dessinée\n"
+    "           lunation0 (lunaison avant la naissance) à lunation4,\n"
+    "           superposition (thèmes natals de deux personnes sur une roue,\n"
+    "           seconde personne : --b-ut, --b-lat, --b-lon)\n"
     "  --working-date : date de travail et des anneaux mobiles (par défaut maintenant)\n"
                           "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n"
                           "  --size : côté de l'image, de 16 à 10000\n"
