@@ -2,6 +2,7 @@
 
 #include "calc/names.h"
 #include "calc/timeangles.h"
+#include "chart/derives.h"
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
 #include "data/dateformats.h"
@@ -9,6 +10,7 @@
 #include "display/fenetres/thmrvsolactupop.h"
 #include "display/fenetres/thmrvsolprecpop.h"
 #include "display/fenetres/thmrvsolsuivpop.h"
+#include "display/superposes/thsnatalrvsolactupop.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -53,12 +55,6 @@ protected:
         p.drawText(r, int(alignment()), affiche);
     }
 };
-
-int NumeroAffichageSuivant()
-{
-    static int compteur = 0;
-    return ++compteur;
-}
 
 QString TexteMessage(const std::exception_ptr& e)
 {
@@ -265,7 +261,13 @@ void TFmThmAff::CreerMenus()
     item(pmRadix_, "MniRevSolPrecedente", QStringLiteral("Révolution solaire précédente"), [this] {
         OuvrirDerivee(new TFmThmRvSolPrecPop(th_, hote_));
     });
-    item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), {});
+    item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), [this] {
+        auto* f = new TFmThsNatalRvSolActuPop(th_, hote_);
+        if (f->Valide())
+            hote_->OuvrirFenetre(f);
+        else
+            delete f;
+    });
     item(pmRadix_, "MniRevLunActuelle", QStringLiteral("Révolution lunaire actuelle"), {});
     item(pmRadix_, "MniRevLunSuivante", QStringLiteral("Révolution lunaire suivante"), {});
     item(pmRadix_, "MniRevLunPrecedente", QStringLiteral("Révolution lunaire précédente"), {});
@@ -597,7 +599,11 @@ void TFmThmAff::CalculerTout()
 {
     echecSignale_ = false;
     try {
-        CalculeThemeGraphique(th_);
+        // A composite is cast from both persons' charts, not from one instant.
+        if (th_.TypeTheme == 5)
+            CalculeThemeComposite(th_);
+        else
+            CalculeThemeGraphique(th_);
     } catch (...) {
         // The pipeline's own steps were shown and logged already.
         if (!echecSignale_)
@@ -785,7 +791,7 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniRevSolActuelle", type <= 3 || type == 5, !mouvement);
     etat("MniRevSolSuivante", type == 4 || type == 41, !mouvement);
     etat("MniRevSolPrecedente", type == 4 || type == 41, !mouvement);
-    etat("MniSuperposer", type == 4, false);
+    etat("MniSuperposer", type == 4, !mouvement);
     etat("MniRevLunActuelle", type <= 5, false);
     etat("MniRevLunSuivante", type == 7 || type == 8 || type == 42, false);
     etat("MniRevLunPrecedente", type == 7 || type == 8 || type == 42, false);
