@@ -95,6 +95,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresGns(principale);
     EnregistrerFenetresReglages(principale);
     EnregistrerFenetresThemes(principale, &hote);
+    EnregistrerFenetresSuperposes(principale, &hote);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

@@ -17,5 +17,8 @@ void EnregistrerFenetresReglages(TFmPrincipale& principale);
 // The solar returns (current, next, previous), the progressed chart and the mundane chart
 // (shell/cadre/fenetresthemes.cpp); their windows see the main window through `hote`.
 void EnregistrerFenetresThemes(TFmPrincipale& principale, HoteTheme* hote);
+// The superposed natal charts and the composite chart, each after the two-person dialog
+// (shell/superposes/fenetressuperposes.cpp).
+void EnregistrerFenetresSuperposes(TFmPrincipale& principale, HoteTheme* hote);
 
 } // namespace kelvarinth
