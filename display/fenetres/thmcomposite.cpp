@@ -18,6 +18,8 @@ TFmThmComposite::TFmThmComposite(const PersonneTheme& a, const PersonneTheme& b,
     th_.Affichage = AffichageTheme{};
     offreProgressions_ = false;
     if (!Preparer([&] {
+            VerifierDateCalculable(a.TpsUniversel);
+            VerifierDateCalculable(b.TpsUniversel);
             VerifierDateCalculable(reference);
             InitThemeComposite(th_, a, b, reference);
         }))

@@ -4,6 +4,7 @@
 #include "chart/derives.h"
 #include "data/dateformats.h"
 #include "display/fenetres/hotetheme.h"
+#include "display/fenetres/thmaff.h"
 #include "display/fenetres/thmnatal.h"
 #include "settings/chartsettings.h"
 
@@ -37,6 +38,7 @@ TFmThsNatalNatal::TFmThsNatalNatal(const PersonneTheme& a, const PersonneTheme& 
     const ParametresTheme reglages = LireParametresTheme(SourceReglagesReg(), 0);
     if (!Preparer([&] {
             for (auto [th, etre] : {std::pair{&th1_, &a}, std::pair{&th2_, &b}}) {
+                TFmThmAff::VerifierDateCalculable(etre->TpsUniversel);
                 th->Reglages = reglages;
                 InitThemeNatal(*th, *etre, reference);
             }

@@ -3,12 +3,10 @@
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "data/dateformats.h"
-#include "display/fenetres/animation.h"
+#include "display/fenetres/thmaff.h"
 #include "display/fenetres/thmnatal.h"
 #include "display/superposes/thsnatalnatal.h"
 #include "settings/chartsettings.h"
-
-#include <stdexcept>
 
 namespace kelvarinth {
 
@@ -24,12 +22,8 @@ TFmThsNatalRvSolActuPop::TFmThsNatalRvSolActuPop(const Theme& source, HoteTheme*
             // A day after the source's return instant: the search backwards finds that
             // same return, never the one before.
             const double w = TVersDateHeure(source.SiecleTheme) + 1.0;
-            if (w < TAnimationTheme::DateMini() || w > TAnimationTheme::DateMaxi())
-                throw std::out_of_range(QStringLiteral("La date du %1 est hors des dates calculées (du %2 au %3).")
-                                            .arg(TexteDateHeure(QDateTimeDepuis(w)),
-                                                 TexteDateHeure(QDateTimeDepuis(TAnimationTheme::DateMini())),
-                                                 TexteDateHeure(QDateTimeDepuis(TAnimationTheme::DateMaxi())))
-                                            .toStdString());
+            TFmThmAff::VerifierDateCalculable(etre.TpsUniversel);
+            TFmThmAff::VerifierDateCalculable(w);
             InitThemeNatal(th1_, etre, w);
             InitRevolutionSolaire(th2_, etre, w);
             age_ = int(AnneesEntieresEntre(DateHeureVersT(w), etre.SiecleNatal));

@@ -97,6 +97,8 @@ private slots:
     void barreEnBas();
     void compositeCommeLaBibliotheque();
     void superposerDepuisUnRetour();
+    void horsDates_data();
+    void horsDates();
 
 private:
     std::unique_ptr<BacASable> magasin_;
@@ -353,6 +355,33 @@ void SuperposesTest::superposerDepuisUnRetour()
     QVERIFY(w);
     QCOMPARE(w->TypeTheme(), 44);
     QCOMPARE(w->Theme2().SiecleTheme, rs->ThemeAffiche().SiecleTheme);
+}
+
+void SuperposesTest::horsDates_data()
+{
+    QTest::addColumn<int>("fenetre");
+    QTest::addRow("natal et natal") << 0;
+    QTest::addRow("composite") << 1;
+}
+
+void SuperposesTest::horsDates()
+{
+    // A birth before 1600: one message, and no window to open.
+    QFETCH(int, fenetre);
+    HoteTest hote;
+    PersonneTheme b = PersonneB();
+    b.TpsUniversel = EncodeDateHeure(1550, 3, 30, 12, 0);
+    b.SiecleNatal = DateHeureVersT(b.TpsUniversel);
+    magasin_->messagerie.vus.clear();
+    bool valide = true;
+    if (fenetre == 0)
+        valide = TFmThsNatalNatal(PersonneExemple(), b, &hote).Valide();
+    else
+        valide = TFmThmComposite(PersonneExemple(), b, &hote).Valide();
+    QVERIFY(!valide);
+    QCOMPARE(magasin_->messagerie.vus.size(), qsizetype(1));
+    QVERIFY2(magasin_->messagerie.vus.front().texte.contains(QStringLiteral("hors des dates calculées")),
+             qPrintable(magasin_->messagerie.vus.front().texte));
 }
 
 QTEST_MAIN(SuperposesTest)
