@@ -321,20 +321,12 @@ void DessinerImageSuperposee(QPainter& p, int largeur, int hauteur, TModeDessin 
                              const DispositionSuperpose& disp, const TDimTheme& simple, const TDimSuperpose& d,
                              int zoom)
 {
-    if (largeur <= 0 || hauteur <= 0 || !p.isActive())
-        return;
-    p.save();
-    p.fillRect(QRect(0, 0, largeur, hauteur), style.Base.Fond);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    if (ModeImprimante(mode))
-        p.setTransform(MiroirImprimante(hauteur), true);
+    // The wheel's size is the two-chart set's.
+    TDimTheme dm = simple;
+    dm.RayonExtMaxi = std::max(1, d.RayonExtMaxi);
     ContexteDessin c;
-    c.mode = mode == mdEcran ? mdCanevas : mode;
-    c.p = &p;
-    c.dm = BorneDimensions(simple);
-    c.dm.RayonExtMaxi = std::max(1, d.RayonExtMaxi);
-    DisposerRoue(c, largeur, hauteur, zoom);
+    if (!PreparerImage(p, largeur, hauteur, mode, style.Base.Fond, dm, zoom, c))
+        return;
     const GrilleAspects g = GrilleEntreThemes(t1, t2);
     DessinerRoueSuperposee(c, t1, t2, style, et, disp, d, &g, TFmDes{});
     p.restore();
