@@ -105,6 +105,7 @@ void EnregistrerFenetres(TFmPrincipale& principale)
     EnregistrerFenetresImpression(principale);
     EnregistrerFenetresRecherches(principale, &hote);
     EnregistrerFenetresRecherche(principale);
+    EnregistrerFenetresSuperposes(principale, &hote);
     principale.Registre().Enregistrer(QStringLiteral("MniThemeNatal"), [](TFmPrincipale& p) -> QWidget* {
         TMdAstro* astro = p.ModulesAttaches().astro;
         const std::optional<Etre> etre = astro ? astro->LitEtre(p.IdEtreCourant()) : std::nullopt;

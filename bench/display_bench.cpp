@@ -1,12 +1,13 @@
 // Chart display: one wheel drawn into a 1000 x 1000 image, one animation step of the
 // natal chart window (moving rings recomputed, then the window painted), which must stay
 // well inside the fastest animation tick of 10 ms, and the opening of every chart window
-// variant (its chart computed, searches included, and its first painting), which should
-// stay under 50 ms.
+// variant, the two-chart and composite windows included (its chart computed, searches
+// included, and its first painting), which should stay under 50 ms.
 #include "calc/timeangles.h"
 #include "chart/derives.h"
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
+#include "display/fenetres/thmcomposite.h"
 #include "display/fenetres/thmedition.h"
 #include "display/fenetres/thmhoraire.h"
 #include "display/fenetres/thmlunaison.h"
@@ -19,6 +20,8 @@
 #include "display/fenetres/thmrvsolactu.h"
 #include "display/fenetres/thmrvsolannee.h"
 #include "display/fenetres/thmrvsolsuivpop.h"
+#include "display/superposes/thsnatalnatal.h"
+#include "display/superposes/thsnatalrvsolactupop.h"
 #include "display/grilles/grillesaspects.h"
 #include "drawing/roue.h"
 #include "drawing/style.h"
@@ -303,6 +306,55 @@ void BM_RemplirGrillesToutChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RemplirGrillesToutChange)->Unit(benchmark::kMicrosecond);
+
+PersonneTheme PersonneB()
+{
+    PersonneTheme p;
+    p.Prenom = "charles";
+    p.Nom = "d'artagnan";
+    p.TpsUniversel = EncodeDateHeure(1985, 3, 30, 12, 0);
+    p.SiecleNatal = DateHeureVersT(p.TpsUniversel);
+    p.Natal.Latitude = "4545";
+    p.Natal.Longitude = "00451";
+    p.Residence = p.Natal;
+    return p;
+}
+
+// Opening a window as the user sees it: created (both charts computed), laid out at
+// 1000 x 750 and painted once (goal: under 50 ms).
+template <class F>
+void OuvrirEtPeindre(benchmark::State& state, F creer)
+{
+    QImage image(1000, 750, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        auto fenetre = creer();
+        fenetre->resize(1000, 750);
+        fenetre->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_OuvrirThsNatalNatal(benchmark::State& state)
+{
+    OuvrirEtPeindre(state, [] { return std::make_unique<TFmThsNatalNatal>(Personne(), PersonneB()); });
+}
+BENCHMARK(BM_OuvrirThsNatalNatal)->Unit(benchmark::kMillisecond);
+
+// The natal chart with its solar return: the return searched again from the source's instant.
+void BM_OuvrirThsNatalRvSol(benchmark::State& state)
+{
+    Theme source;
+    source.Reglages = ParametresParDefaut(4);
+    InitRevolutionSolaire(source, Personne(), EncodeDateHeure(2024, 3, 1, 12, 0));
+    OuvrirEtPeindre(state, [&] { return std::make_unique<TFmThsNatalRvSolActuPop>(source); });
+}
+BENCHMARK(BM_OuvrirThsNatalRvSol)->Unit(benchmark::kMillisecond);
+
+void BM_OuvrirThmComposite(benchmark::State& state)
+{
+    OuvrirEtPeindre(state, [] { return std::make_unique<TFmThmComposite>(Personne(), PersonneB()); });
+}
+BENCHMARK(BM_OuvrirThmComposite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // kelvarinth-cli wheel: the wheel of a chart (natal, return, progressed, composite,
-// horary, mundane, lunation) written to a PNG, SVG or PDF file, drawn without a window by
-// the chart window's own drawing code.
+// horary, mundane, lunation), or two natal charts superposed on one wheel, written to a
+// PNG, SVG or PDF file, drawn without a window by the chart windows' own drawing code.
 #include "chart_json.h"
 #include "command.h"
 #include "genres.h"
@@ -68,7 +68,7 @@ Options LitOptions(const std::vector<std::string>& args)
             l.Inconnue();
         }
     }
-    VerifieGenre(o.genre);
+    VerifieGenre(o.genre, true);
     if (o.sortie.empty())
         throw UsageError("--out manquant");
     try {
@@ -86,6 +86,13 @@ int Roue(const std::vector<std::string>& args)
     try {
         const SourceReglagesReg source(MagasinCli(o.genre.reglages));
         const Theme th = ThemeDuGenre(o.genre, source);
+        if (o.genre.genre.genre == Genre::Superposition) {
+            const Theme second = ThemeSecondDuGenre(o.genre, source);
+            EnregistrerRoueSuperposee(th, second, QString::fromStdString(o.sortie), o.taille);
+            std::cout << Titre(o.genre.genre, th) << " : " << TexteISO(TVersDateHeure(th.SiecleTheme)) << " TU / "
+                      << TexteISO(TVersDateHeure(second.SiecleTheme)) << " TU" << std::endl;
+            return 0;
+        }
         EnregistrerRoue(th, QString::fromStdString(o.sortie), o.taille);
         // Which chart was drawn, and its instant when it has one.
         std::string ligne = Titre(o.genre.genre, th);
@@ -107,8 +114,9 @@ const std::string kAide =
     "           progressed (thème progressé de la date de travail),\n"
     "           composite (seconde personne : --b-ut, --b-lat, --b-lon),\n"
     "           mundane (date de travail, 0 N 0 E, sans --ut ni lieu),\n"
-    "           lunation0 (lunaison avant la naissance) à lunation4 ;\n"
-    "           superposition est refusé : cette roue n'est pas encore dessinée\n"
+    "           lunation0 (lunaison avant la naissance) à lunation4,\n"
+    "           superposition (deux thèmes natals sur une roue ; seconde personne :\n"
+    "           --b-ut, --b-lat, --b-lon)\n"
     "  --working-date : date de travail et des anneaux mobiles (par défaut maintenant)\n"
                           "  --settings : réglages lus dans ce fichier INI au lieu de ceux de l'utilisateur\n"
                           "  --size : côté de l'image, de 16 à 10000\n"

@@ -86,13 +86,13 @@ inline bool LitOptionGenre(LecteurOptions& l, const std::string& nom, OptionsGen
 }
 
 // The options that go together, for every kind.
-inline void VerifieGenre(const OptionsGenre& o)
+// `superposition`: whether the command draws two charts on one wheel.
+inline void VerifieGenre(const OptionsGenre& o, bool superposition = false)
 {
     const Genre g = o.genre.genre;
-    // The drawing code has the layers of a second chart but no wheel that lays two charts out.
-    if (g == Genre::Superposition)
-        throw UsageError("--kind superposition : la roue de deux thèmes superposés n'est pas disponible");
-    const bool deuxPersonnes = g == Genre::Composite;
+    if (g == Genre::Superposition && !superposition)
+        throw UsageError("--kind superposition : deux thèmes superposés ne s'impriment pas par cette commande");
+    const bool deuxPersonnes = g == Genre::Composite || g == Genre::Superposition;
     const bool retour = g == Genre::RevolutionSolaire || g == Genre::RevolutionLunaire;
     const Naissance& n = o.naissance;
     if (g == Genre::Mondial) {
@@ -110,7 +110,7 @@ inline void VerifieGenre(const OptionsGenre& o)
     if (deuxPersonnes)
         VerifieNaissance(b, "b-");
     else if (b.aUt || b.aLat || b.aLon)
-        throw UsageError("--b-ut, --b-lat et --b-lon ne servent qu'avec --kind composite");
+        throw UsageError("--b-ut, --b-lat et --b-lon ne servent qu'avec --kind composite ou superposition");
     if (o.resLat.has_value() != o.resLon.has_value())
         throw UsageError("--res-lat et --res-lon vont ensemble");
     if (o.resLat && !retour)
@@ -157,9 +157,19 @@ inline Theme ThemeDuGenre(const OptionsGenre& o, const SourceReglages& source)
         th = ThemeLunaisonCli(source, n, o.genre.lunaison, dateTravail, transits, o.theme);
         break;
     case Genre::Superposition:
+        // Both natal charts, each at its natal place, as the two-chart window casts them;
+        // this is the inner one (ThemeSecondDuGenre the outer).
+        th = ThemeNatalCli(source, n, 0, dateTravail, AffichageTheme{}, o.theme);
         break;
     }
     return th;
+}
+
+// The second person's natal chart of a superposition.
+inline Theme ThemeSecondDuGenre(const OptionsGenre& o, const SourceReglages& source)
+{
+    const double dateTravail = o.theme.dateTravail.value_or(MaintenantTU());
+    return ThemeNatalCli(source, o.seconde, 0, dateTravail, AffichageTheme{}, o.theme);
 }
 
 // The chart's title as its window shows it.
@@ -186,7 +196,7 @@ inline std::string Titre(const GenreNomme& g, const Theme& th)
     case Genre::Lunaison:
         return lunaisons[g.lunaison];
     case Genre::Superposition:
-        break;
+        return "Superposition Th. Natals";
     }
     return {};
 }

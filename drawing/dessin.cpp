@@ -390,10 +390,15 @@ struct Groupe {
 // Where the marks of a group go when its anchor is at angle theta, radius r.
 using DispositionGroupe = std::function<void(double theta, double r, Groupe& g)>;
 
-bool Libre(const Groupe& g, const std::vector<QRect>& occupees, int marge)
+bool Libre(const ContexteDessin& c, const Groupe& g, const std::vector<QRect>& occupees, int marge)
 {
+    const double limite = c.rayonMaxi * c.s;
     for (int i = 0; i < g.n; ++i) {
         const QRect b = BoiteEncre(g.mesures[std::size_t(i)], g.centres[std::size_t(i)]);
+        if (limite > 0)
+            for (const QPoint& coin : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()})
+                if (std::hypot(coin.x() - c.cx, coin.y() - c.cy) > limite)
+                    return false;
         // Some air between this group and the marks already placed.
         const QRect air = b.adjusted(-marge, -marge, marge, marge);
         for (const QRect& o : occupees)
@@ -408,7 +413,7 @@ bool Libre(const Groupe& g, const std::vector<QRect>& occupees, int marge)
 
 // Places a group at the first free spot, looking first on its own angle and radius, then
 // ever further along its ring (each of the radii given, in their order, at each angle),
-// up to 60 degrees either side. With no free spot it stays where it belongs. The group's
+// up to 60 degrees either side (180 on a bounded wheel). With no free spot it stays where it belongs. The group's
 // boxes join the occupied ones.
 void PlacerGroupe(const ContexteDessin& c, Groupe& g, double theta, const std::vector<double>& rayons,
                   const DispositionGroupe& disposer)
@@ -418,7 +423,8 @@ void PlacerGroupe(const ContexteDessin& c, Groupe& g, double theta, const std::v
     const double r0 = rayons.empty() ? 0.0 : rayons.front();
     // About one device unit along the ring per step.
     const double pas = std::clamp(r0 * c.s > 0 ? 1.0 / (r0 * c.s) : 1.0, 0.1 * UnDegre, UnDegre);
-    const int etapes = int(60 * UnDegre / pas);
+    // A bounded wheel of two charts has fewer free places: it may look half a turn away.
+    const int etapes = int((c.rayonMaxi > 0 ? 180 : 60) * UnDegre / pas);
     // Two wheel units of air (a few pixels on screen), at least one device unit.
     const int marge = std::max(1, int(2.0 * c.s));
     bool trouve = false;
@@ -428,7 +434,7 @@ void PlacerGroupe(const ContexteDessin& c, Groupe& g, double theta, const std::v
                 continue;
             for (double r : rayons) {
                 disposer(theta + signe * k * pas, r, g);
-                if (Libre(g, occupees, marge)) {
+                if (Libre(c, g, occupees, marge)) {
                     trouve = true;
                     break;
                 }
@@ -550,7 +556,12 @@ void Maisons(const ContexteDessin& c, bool degres, const ParMaison<double>& cusp
         const Mesure& ml = g.mesures[0];
         const Mesure* md = degres ? &g.mesures[1] : nullptr;
         const double rd = rayDegres * c.s;
-        PlacerGroupe(c, g, theta, {raySymbole}, [&](double t, double r, Groupe& gg) {
+        // Within a bounded wheel the labels may also come inwards, a step at a time.
+        std::vector<double> rayons{raySymbole};
+        if (c.rayonMaxi > 0)
+            for (int k = 1; k <= 10; ++k)
+                rayons.push_back(raySymbole - 2.0 * k);
+        PlacerGroupe(c, g, theta, rayons, [&](double t, double r, Groupe& gg) {
             gg.centres[0] = TFmDes::PolaireXY(c, t, r);
             if (!md)
                 return;
@@ -562,7 +573,7 @@ void Maisons(const ContexteDessin& c, bool degres, const ParMaison<double>& cusp
                                                                rd
                                                          : 0.0);
             for (int n = 0; n < 20; ++n) {
-                gg.centres[1] = TFmDes::PolaireXY(c, t + ecart, rayDegres);
+                gg.centres[1] = TFmDes::PolaireXY(c, t + ecart, rayDegres + (r - raySymbole));
                 if (!BoiteEncre(ml, gg.centres[0]).adjusted(-1, -1, 1, 1).intersects(BoiteEncre(*md, gg.centres[1])))
                     break;
                 ecart += UnDegre;
@@ -754,6 +765,14 @@ void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstr
     // The caller's radii are the ring: levels step as given.
     AffGlyphes(c, a, raySymbole, pas, raySymbole + NiveauMaxi(a) * pas, 0.0, glyphes, &retros, &degresAstres,
                degres);
+}
+
+void TFmDes::AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstres& a, double pas, double raySymbole,
+                          double haut, double bas, ParAstre<Etiquette>& glyphes,
+                          std::array<Etiquette, NbRetros>& retros, ParAstre<Etiquette>& degresAstres)
+{
+    AffGlyphes(c, a, raySymbole, pas, std::max(haut, raySymbole), std::min(bas, raySymbole), glyphes, &retros,
+               &degresAstres, degres);
 }
 
 // ---- Aspects ----------------------------------------------------------------------------------

@@ -130,6 +130,9 @@ struct ContexteDessin {
     // Boxes of the marks already placed on this wheel: a glyph group is moved until it
     // covers none of them. Null: each ring keeps apart only its own marks.
     std::vector<QRect>* occupees = nullptr;
+    // When above 0, the radius (wheel units) no mark may reach past: the spreading looks
+    // for spots whose boxes stay inside it.
+    double rayonMaxi = 0.0;
 };
 
 // Degrees and minutes of a longitude within its sign, read with a tolerance of a
@@ -227,6 +230,11 @@ public:
                               ParMaison<Etiquette>& degresMaisons);
     static void AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstres& a, double pas,
                              double raySymbole, ParAstre<Etiquette>& glyphes,
+                             std::array<Etiquette, NbRetros>& retros, ParAstre<Etiquette>& degresAstres);
+    // The same within a band: levels stay at or below `haut` and, when the band has no
+    // room outwards, step inwards no lower than `bas` (two rings of bodies on one wheel).
+    static void AffAstresSup(const ContexteDessin& c, bool degres, const AnneauAstres& a, double pas,
+                             double raySymbole, double haut, double bas, ParAstre<Etiquette>& glyphes,
                              std::array<Etiquette, NbRetros>& retros, ParAstre<Etiquette>& degresAstres);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "drawing/roue.h"
 #include "drawing/style.h"
+#include "drawing/superpose.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <functional>
 #include <stdexcept>
 
 namespace kelvarinth {
@@ -47,16 +49,15 @@ void EcrireFichierEntier(const QString& fichier, const QByteArray& contenu)
         EchecEcriture(fichier);
 }
 
-void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg)
+namespace {
+
+// Writes a square picture of `taille` drawn by `dessiner`, in the file's format: made in
+// memory first, so only a complete one reaches the disk.
+void EnregistrerDessin(const QString& fichier, int taille,
+                       const std::function<void(QPainter&, int taille, TModeDessin)>& dessiner)
 {
     const FormatImage format = FormatDeFichier(fichier);
-    TStyleTheme style;
-    EtiquettesTheme et = CreerEtiquettes();
-    TDimTheme dm;
-    ChargerStyle(mdCanevas, style, et, dm, reg);
     const QString titre = QStringLiteral("Kelvarinth 3");
-
-    // The picture is made in memory first; only a complete one reaches the disk.
     QByteArray contenu;
     QBuffer tampon(&contenu);
     if (!tampon.open(QIODevice::WriteOnly))
@@ -67,7 +68,7 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         if (image.isNull())
             EchecEcriture(fichier);
         QPainter p(&image);
-        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        dessiner(p, taille, mdCanevas);
         p.end();
         if (!image.save(&tampon, "PNG"))
             EchecEcriture(fichier);
@@ -82,7 +83,7 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         QPainter p;
         if (!p.begin(&svg))
             EchecEcriture(fichier);
-        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        dessiner(p, taille, mdCanevas);
         if (!p.end())
             EchecEcriture(fichier);
         break;
@@ -97,7 +98,7 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
         QPainter p;
         if (!p.begin(&pdf))
             EchecEcriture(fichier);
-        DessinerImage(p, taille, taille, mdCanevas, th, style, et, dm);
+        dessiner(p, taille, mdCanevas);
         if (!p.end())
             EchecEcriture(fichier);
         break;
@@ -107,6 +108,36 @@ void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const 
     if (contenu.isEmpty())
         EchecEcriture(fichier);
     EcrireFichierEntier(fichier, contenu);
+}
+
+} // namespace
+
+void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg)
+{
+    FormatDeFichier(fichier);
+    TStyleTheme style;
+    EtiquettesTheme et = CreerEtiquettes();
+    TDimTheme dm;
+    ChargerStyle(mdCanevas, style, et, dm, reg);
+    EnregistrerDessin(fichier, taille, [&](QPainter& p, int t, TModeDessin mode) {
+        DessinerImage(p, t, t, mode, th, style, et, dm);
+    });
+}
+
+void EnregistrerRoueSuperposee(const Theme& t1, const Theme& t2, const QString& fichier, int taille,
+                               const TFmReg& reg)
+{
+    FormatDeFichier(fichier);
+    TStyleSuperpose style;
+    EtiquettesSuperpose et = CreerEtiquettesSuperpose();
+    TDimTheme simple;
+    TDimSuperpose derive;
+    ChargerStyleSuperpose(mdCanevas, style, et, simple, derive, reg);
+    const DispositionSuperpose disp = LireDispositionSuperpose(reg);
+    const TDimSuperpose d = disp.exterieur ? derive : DimSuperposeEcran();
+    EnregistrerDessin(fichier, taille, [&](QPainter& p, int t, TModeDessin mode) {
+        DessinerImageSuperposee(p, t, t, mode, t1, t2, style, et, disp, simple, d);
+    });
 }
 
 } // namespace kelvarinth

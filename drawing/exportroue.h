@@ -26,5 +26,9 @@ FormatImage FormatDeFichier(const QString& fichier);
 void EcrireFichierEntier(const QString& fichier, const QByteArray& contenu);
 
 void EnregistrerRoue(const Theme& th, const QString& fichier, int taille, const TFmReg& reg = {});
+// Two charts superposed on one wheel (chart 1 and chart 2 with the stored layout),
+// written as above.
+void EnregistrerRoueSuperposee(const Theme& t1, const Theme& t2, const QString& fichier, int taille,
+                               const TFmReg& reg = {});
 
 } // namespace kelvarinth

@@ -153,22 +153,31 @@ void DessinerRoue(ContexteDessin c, const Theme& th, const TStyleTheme& style, E
         TFmDes::AffCycle(c, couleurCycle, th.PhCycleDeb.Lune, th.PhCycleMil.Lune, th.PhCycleFin.Lune);
 }
 
-void DessinerImage(QPainter& p, int largeur, int hauteur, TModeDessin mode, const Theme& th,
-                   const TStyleTheme& style, EtiquettesTheme& et, const TDimTheme& dm, int zoom)
+bool PreparerImage(QPainter& p, int largeur, int hauteur, TModeDessin mode, const QColor& fond,
+                   const TDimTheme& dm, int zoom, ContexteDessin& c)
 {
     if (largeur <= 0 || hauteur <= 0 || !p.isActive())
-        return;
+        return false;
     p.save();
-    p.fillRect(QRect(0, 0, largeur, hauteur), style.Fond);
+    p.fillRect(QRect(0, 0, largeur, hauteur), fond);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (ModeImprimante(mode))
         p.setTransform(MiroirImprimante(hauteur), true);
-    ContexteDessin c;
+    c = ContexteDessin{};
     c.mode = mode == mdEcran ? mdCanevas : mode;
     c.p = &p;
     c.dm = BorneDimensions(dm);
     DisposerRoue(c, largeur, hauteur, zoom);
+    return true;
+}
+
+void DessinerImage(QPainter& p, int largeur, int hauteur, TModeDessin mode, const Theme& th,
+                   const TStyleTheme& style, EtiquettesTheme& et, const TDimTheme& dm, int zoom)
+{
+    ContexteDessin c;
+    if (!PreparerImage(p, largeur, hauteur, mode, style.Fond, dm, zoom, c))
+        return;
     DessinerRoue(c, th, style, et, TFmDes{});
     p.restore();
 }

@@ -36,6 +36,12 @@ void DisposerRoue(ContexteDessin& c, int largeur, int hauteur, int zoom, int dec
 void DessinerRoue(ContexteDessin c, const Theme& th, const TStyleTheme& style, EtiquettesTheme& et,
                   const TFmDes& options, CouchesCycle cycles = {});
 
+// Starts a whole picture: the background filled, antialiasing on, the printer's y-up
+// units for a printer mode; the context of a wheel of `dm` filling it. False (nothing
+// done) on a device of zero width or height; else the caller draws, then restores `p`.
+bool PreparerImage(QPainter& p, int largeur, int hauteur, TModeDessin mode, const QColor& fond,
+                   const TDimTheme& dm, int zoom, ContexteDessin& c);
+
 // A whole picture: the background filled, then the wheel, antialiased, in mode 1 (or a
 // printer mode). Nothing is drawn on a device of zero width or height.
 void DessinerImage(QPainter& p, int largeur, int hauteur, TModeDessin mode, const Theme& th,

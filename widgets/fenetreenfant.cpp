@@ -4,6 +4,12 @@
 
 namespace kelvarinth {
 
+int NumeroAffichageSuivant()
+{
+    static int compteur = 0;
+    return ++compteur;
+}
+
 FenetreEnfant* InterfaceEnfant(QWidget* w)
 {
     return dynamic_cast<FenetreEnfant*>(w);

@@ -75,6 +75,9 @@ public:
     virtual void SurlignerPoint(int) {}
 };
 
+// The next display number, one counter for every kind of chart window.
+int NumeroAffichageSuivant();
+
 // The child-window interface of a widget, or null for any other widget.
 FenetreEnfant* InterfaceEnfant(QWidget* w);
 const FenetreEnfant* InterfaceEnfant(const QWidget* w);

@@ -30,14 +30,6 @@
 
 namespace kelvarinth {
 
-namespace {
-
-constexpr char FormatMime[] = "application/x-kelvarinth-glyphe";
-QString TexteMessage(const std::exception_ptr& e)
-{
-    return QString::fromStdString(MessageException(e));
-}
-
 // "045°07'": the distance in three-digit degrees and two-digit minutes.
 QString TexteEcart(double radians)
 {
@@ -55,6 +47,14 @@ QString TexteFleche(double source, double cible)
     const int avant = (j - i + 360) % 360;
     const int arriere = (i - j + 360) % 360;
     return avant <= arriere ? QStringLiteral("----->") : QStringLiteral("<-----");
+}
+
+namespace {
+
+constexpr char FormatMime[] = "application/x-kelvarinth-glyphe";
+QString TexteMessage(const std::exception_ptr& e)
+{
+    return QString::fromStdString(MessageException(e));
 }
 
 AnneauMobile AnneauDe(GenreEtiquette g)

@@ -27,6 +27,12 @@ namespace kelvarinth {
 class HoteTheme;
 class TGestesGlyphes;
 
+// "045°07'": an angular distance in three-digit degrees and two-digit minutes.
+QString TexteEcart(double radians);
+// The arrow of the "Ecart angulaire" dialog from one longitude to another: "--><--" in
+// the same whole degree, "<---->" opposite, else "----->" or "<-----" the shorter way.
+QString TexteFleche(double source, double cible);
+
 // Kind of a glyph label, from the beginning of its name.
 enum class GenreEtiquette { Natal, Transit, ProgSec, ProgSym, Maison, Signe };
 GenreEtiquette GenreDe(const QString& nomEtiquette);

@@ -2,6 +2,7 @@
 
 #include "calc/names.h"
 #include "calc/timeangles.h"
+#include "chart/derives.h"
 #include "chart/mobiles.h"
 #include "chart/pipeline.h"
 #include "data/dateformats.h"
@@ -13,6 +14,7 @@
 #include "display/fenetres/thmrvsolprecpop.h"
 #include "display/fenetres/thmrvsolsuivpop.h"
 #include "display/impression/imprimante.h"
+#include "display/superposes/thsnatalrvsolactupop.h"
 #include "settings/chartsettings.h"
 #include "settings/fmreg.h"
 #include "settings/journal.h"
@@ -57,12 +59,6 @@ protected:
         p.drawText(r, int(alignment()), affiche);
     }
 };
-
-int NumeroAffichageSuivant()
-{
-    static int compteur = 0;
-    return ++compteur;
-}
 
 QString TexteMessage(const std::exception_ptr& e)
 {
@@ -274,7 +270,13 @@ void TFmThmAff::CreerMenus()
     item(pmRadix_, "MniRevSolPrecedente", QStringLiteral("Révolution solaire précédente"), [this] {
         OuvrirDerivee(new TFmThmRvSolPrecPop(th_, hote_));
     });
-    item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), {});
+    item(pmRadix_, "MniSuperposer", QStringLiteral("Superposer sur le thème natal"), [this] {
+        auto* f = new TFmThsNatalRvSolActuPop(th_, hote_);
+        if (f->Valide())
+            hote_->OuvrirFenetre(f);
+        else
+            delete f;
+    });
     item(pmRadix_, "MniRevLunActuelle", QStringLiteral("Révolution lunaire actuelle"), [this] {
         OuvrirDerivee(new TFmThmRvLunActuPop(th_, hote_));
     });
@@ -671,7 +673,11 @@ bool TFmThmAff::CalculerTout()
 {
     echecSignale_ = false;
     try {
-        CalculeThemeGraphique(th_);
+        // A composite is cast from both persons' charts, not from one instant.
+        if (th_.TypeTheme == 5)
+            CalculeThemeComposite(th_);
+        else
+            CalculeThemeGraphique(th_);
         return true;
     } catch (...) {
         // The pipeline's own steps were shown and logged already.
@@ -876,7 +882,7 @@ void TFmThmAff::PreparerMenuRadix()
     etat("MniRevSolActuelle", type <= 3 || type == 5, !mouvement);
     etat("MniRevSolSuivante", type == 4 || type == 41, !mouvement);
     etat("MniRevSolPrecedente", type == 4 || type == 41, !mouvement);
-    etat("MniSuperposer", type == 4, false);
+    etat("MniSuperposer", type == 4, !mouvement);
     etat("MniRevLunActuelle", type <= 5, !mouvement);
     etat("MniRevLunSuivante", type == 7 || type == 8 || type == 42, !mouvement);
     etat("MniRevLunPrecedente", type == 7 || type == 8 || type == 42, !mouvement);

@@ -120,6 +120,9 @@ public:
     // Date range the animation runs through: 1 January 1600 to the end of 4000.
     static double DateMiniAnimation() { return TAnimationTheme::DateMini(); }
     static double DateMaxiAnimation() { return TAnimationTheme::DateMaxi(); }
+    // Throws, with a message for the user, when `dateHeure` is outside 1600 .. 4000, the
+    // dates the derived charts are computed for.
+    static void VerifierDateCalculable(double dateHeure);
 
     // Three quarters of the screen's height, a little wider than high.
     QSize sizeHint() const override;
@@ -153,9 +156,6 @@ protected:
     // Settings of a return of type `typeTheme`: it carries and offers the transits only,
     // on at creation as the main window's two return switches say when `anneaux`, else off.
     void ReglerRevolution(int typeTheme, bool anneaux);
-    // Throws, with a message for the user, when `dateHeure` is outside 1600 .. 4000, the
-    // dates the derived charts are computed for.
-    static void VerifierDateCalculable(double dateHeure);
     // A variant that casts its chart again for a new working date (the mundane chart)
     // does so here and returns true, also when it refused the date (shown); false: the
     // chart stays and only the moving rings follow the date.

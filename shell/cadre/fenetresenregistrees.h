@@ -25,5 +25,8 @@ void EnregistrerFenetresEchange(TFmPrincipale& principale);
 void EnregistrerFenetresMaintenance(TFmPrincipale& principale);
 // "Imprimer deux thèmes sur une page..." (shell/impression/fenetresimpression.cpp).
 void EnregistrerFenetresImpression(TFmPrincipale& principale);
+// The superposed natal charts and the composite chart, each after the two-person dialog
+// (shell/superposes/fenetressuperposes.cpp).
+void EnregistrerFenetresSuperposes(TFmPrincipale& principale, HoteTheme* hote);
 
 } // namespace kelvarinth
