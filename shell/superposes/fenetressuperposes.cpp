@@ -1,7 +1,8 @@
 // The windows of two persons opened from the main menu: "Thèmes natals superposés..." and
-// "Thème c&omposite...", each after the two-person dialog. The comparison uses the same
-// dialog (ChoisirDeuxEtres) from its own window.
+// "Thème c&omposite...", each after the two-person dialog. The comparison (search/) takes
+// its two persons through the same ChoisirDeuxPersonnes.
 #include "shell/cadre/fenetresenregistrees.h"
+#include "shell/superposes/deuxpersonnes.h"
 
 #include "data/calcfields.h"
 #include "data/fieldtypes.h"
@@ -21,11 +22,7 @@
 
 namespace kelvarinth {
 
-namespace {
-
-// Both persons of the dialog as charts take them; nullopt when cancelled or when one of
-// them has no universal time of birth (told to the user).
-std::optional<std::pair<PersonneTheme, PersonneTheme>> DeuxPersonnes(TFmPrincipale& p, UsageDeuxEtres usage)
+std::optional<std::pair<PersonneTheme, PersonneTheme>> ChoisirDeuxPersonnes(TFmPrincipale& p, UsageDeuxEtres usage)
 {
     TMdAstro* astro = p.ModulesAttaches().astro;
     if (!astro)
@@ -56,6 +53,8 @@ std::optional<std::pair<PersonneTheme, PersonneTheme>> DeuxPersonnes(TFmPrincipa
     }
 }
 
+namespace {
+
 // A window whose charts could not be cast was told to the user: none is opened.
 template <class Fenetre>
 QWidget* SiValide(Fenetre* w)
@@ -71,11 +70,11 @@ QWidget* SiValide(Fenetre* w)
 void EnregistrerFenetresSuperposes(TFmPrincipale& principale, HoteTheme* hote)
 {
     principale.Registre().Enregistrer(QStringLiteral("MniSuperposes"), [hote](TFmPrincipale& p) -> QWidget* {
-        const auto deux = DeuxPersonnes(p, UsageDeuxEtres::Superposition);
+        const auto deux = ChoisirDeuxPersonnes(p, UsageDeuxEtres::Superposition);
         return deux ? SiValide(new TFmThsNatalNatal(deux->first, deux->second, hote)) : nullptr;
     });
     principale.Registre().Enregistrer(QStringLiteral("MniComposite"), [hote](TFmPrincipale& p) -> QWidget* {
-        const auto deux = DeuxPersonnes(p, UsageDeuxEtres::Composite);
+        const auto deux = ChoisirDeuxPersonnes(p, UsageDeuxEtres::Composite);
         return deux ? SiValide(new TFmThmComposite(deux->first, deux->second, hote)) : nullptr;
     });
 }

@@ -1,20 +1,23 @@
 // The analyses as the main window opens them: "Dans tous les thèmes natals...", the
-// distribution from a chart window's menu, and the comparison offered while two chart
-// windows of two persons are open.
+// distribution from a chart window's menu, and the comparison of the two persons chosen
+// in the two-person dialog.
 #include "bacasablebases.h"
 
 #include "data/mdastro.h"
 #include "display/fenetres/hotetheme.h"
 #include "display/fenetres/thmnatal.h"
+#include "display/superposes/seldeuxetres.h"
 #include "search/recherche/fenetresrecherche.h"
 #include "search/recherche/rchsimplenatals.h"
 #include "search/recherche/thmcomparaison.h"
 #include "search/recherche/thmrepartition.h"
 #include "shell/cadre/demarrage.h"
 #include "shell/cadre/principale.h"
+#include "widgets/dialogues.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -111,31 +114,37 @@ private slots:
         QCOMPARE(r->ThemeCompte().PlBel[plSol], natal->ThemeAffiche().PlBel[plSol]);
     }
 
-    void comparaisonAvecDeuxThemes()
+    // "&Comparaison de thèmes..." asks for the two persons in the two-person dialog; the
+    // first chosen is the first person of the grid. Cancelling opens nothing.
+    void comparaisonApresLeDialogue()
     {
         const qint32 anne = Personne(QStringLiteral("anne"), QStringLiteral("durand"));
-        const qint32 paul = Personne(QStringLiteral("paul"), QStringLiteral("martin"));
-        QVERIFY(!fm_->Registre().Existe(QStringLiteral("MniComparaison")));
-        Natal(anne);
-        QVERIFY(!fm_->Registre().Existe(QStringLiteral("MniComparaison")));
-        // A second chart of the same person is no comparison.
-        Natal(anne);
-        QVERIFY(!fm_->Registre().Existe(QStringLiteral("MniComparaison")));
-        QWidget* dernier = Natal(paul);
-        QVERIFY(fm_->Registre().Existe(QStringLiteral("MniComparaison")));
+        const qint32 paul = Personne(QStringLiteral("paul"), QStringLiteral("d'artagnan"));
+        bool annuler = false;
+        DefinirExecuteurDialogue([&](QDialog& d) {
+            auto* s = dynamic_cast<TFmRef_SelDeuxEtre*>(&d);
+            if (!s || annuler) {
+                d.reject();
+                return int(QDialog::Rejected);
+            }
+            if (!s->AllerA(0, paul) || !s->AllerA(1, anne))
+                return int(QDialog::Rejected);
+            s->accept();
+            return s->result();
+        });
         fm_->ActualiserCommandes();
         QAction* a = fm_->Commande(QStringLiteral("MniComparaison"));
         QVERIFY(a && a->isEnabled());
         a->trigger();
         auto* c = qobject_cast<TFmThmComparaison*>(fm_->EnfantActif());
         QVERIFY(c);
-        // The active chart's person first.
         QCOMPARE(c->Charts().A.Etre.IdEtre, paul);
         QCOMPARE(c->Charts().B.Etre.IdEtre, anne);
-        c->close();
-        dernier->parentWidget()->close();
-        QApplication::processEvents();
-        QVERIFY(!fm_->Registre().Existe(QStringLiteral("MniComparaison")));
+        const int ouvertes = fm_->Mdi()->subWindowList().size();
+        annuler = true;
+        a->trigger();
+        QCOMPARE(fm_->Mdi()->subWindowList().size(), ouvertes);
+        DefinirExecuteurDialogue({});
     }
 };
 
