@@ -1,6 +1,8 @@
 #include "data/choixetres.h"
 
+#include "data/dateformats.h"
 #include "data/dberror.h"
+#include "data/fieldtypes.h"
 #include "data/mdastro.h"
 
 #include <QSqlQuery>
@@ -50,6 +52,15 @@ void ModeleChoixEtres::Trier(bool parNom)
                                                      "TpsUniversel", "Ville natale", "NatPays"};
     for (int i = 0; i < NbColonnes; ++i)
         setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titres[std::size_t(i)]));
+}
+
+QVariant ModeleChoixEtres::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole && (index.column() == colTpsLegal || index.column() == colTpsUniversel)) {
+        const QDateTime t = LitHorodatage(QSqlQueryModel::data(index, role));
+        return HorodatageRenseigne(t) ? TexteDateHeureLong(t) : QString();
+    }
+    return QSqlQueryModel::data(index, role);
 }
 
 qint32 ModeleChoixEtres::IdEtre(int ligne) const

@@ -28,6 +28,9 @@ public:
     bool ParNom() const { return parNom_; }
 
     qint32 IdEtre(int ligne) const;
+    // The legal and universal times shown in the short date and long time formats, as
+    // the person windows show them; everything else as read.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The row of a person, reading further pages until it comes; -1 when not in the list.
     int LigneDe(qint32 idEtre);
     // The first row whose surname (or first name) starts with `debut`, accents and case

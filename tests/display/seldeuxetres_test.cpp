@@ -4,6 +4,7 @@
 #include "bacasablebases.h"
 
 #include "data/choixetres.h"
+#include "data/dateformats.h"
 #include "data/mdastro.h"
 #include "data/schema.h"
 #include "display/superposes/seldeuxetres.h"
@@ -158,6 +159,12 @@ void SelDeuxEtresTest::okDeuxPersonnesDifferentes()
     QVERIFY(d.OkActif());
     QCOMPARE(d.NomChoisi(0), QStringLiteral("Zoé Dupond"));
     QCOMPARE(d.NomChoisi(1), QStringLiteral("Charles D'Artagnan"));
+    // The times read as the person windows write them; an empty legal time stays empty.
+    const QAbstractItemModel* m = d.Grille(1)->model();
+    const int ligne = d.Grille(1)->currentIndex().row();
+    QCOMPARE(m->index(ligne, ModeleChoixEtres::colTpsUniversel).data().toString(),
+             TexteDateHeureLong(QDateTime(QDate(1990, 5, 17), QTime(14, 30))));
+    QCOMPARE(m->index(ligne, ModeleChoixEtres::colTpsLegal).data().toString(), QString());
     // A person not in the table is refused without moving the list.
     QVERIFY(!d.AllerA(1, 99999));
     QCOMPARE(d.IdEtre(1), artagnan_);
