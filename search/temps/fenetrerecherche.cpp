@@ -9,6 +9,7 @@
 #include "settings/journal.h"
 #include "settings/messages.h"
 #include "settings/nomsreglages.h"
+#include "shell/rapports/exportexcel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,7 +48,8 @@ TFmRecherche::TFmRecherche(TMdAstro& md, const PersonneTheme& etre, int typeThem
 
 bool TFmRecherche::Offre(CommandeEnfant c) const
 {
-    return c == CommandeEnfant::ExporterResultatsTexte || c == CommandeEnfant::Imprimer;
+    return c == CommandeEnfant::ExporterResultatsTexte || c == CommandeEnfant::Imprimer ||
+           (c == CommandeEnfant::ExporterResultatsExcel && ModeleExport());
 }
 
 void TFmRecherche::Executer(CommandeEnfant c)
@@ -56,6 +58,8 @@ void TFmRecherche::Executer(CommandeEnfant c)
         return;
     if (c == CommandeEnfant::ExporterResultatsTexte)
         ExporterResultatsTexte();
+    else if (c == CommandeEnfant::ExporterResultatsExcel && ModeleExport())
+        ExporterResultatsExcel(*ModeleExport());
     else if (c == CommandeEnfant::Imprimer)
         MessageJournal(MessageImpression(), TypeMessage::Information, BoutonsMessage::Ok);
 }

@@ -40,6 +40,9 @@ public:
     virtual QString TitreRecherche() const = 0;
     // The lines of the text export, header included.
     virtual QStringList LignesExport() const = 0;
+    // The result table "Exporter les résultats vers Excel..." sends to the spreadsheet;
+    // none when the window has no single result table.
+    virtual const QAbstractItemModel* ModeleExport() const { return nullptr; }
     // Writes the text export to `chemin`; false when it could not (shown and logged).
     bool ExporterTexte(const QString& chemin);
     // The save dialog in the text-export folder, then ExporterTexte.

@@ -116,4 +116,9 @@ QStringList TFmThmPhasesLune::LignesExport() const
     return l;
 }
 
+const QAbstractItemModel* TFmThmPhasesLune::ModeleExport() const
+{
+    return grdPhases_->model();
+}
+
 } // namespace kelvarinth

@@ -19,6 +19,7 @@ public:
 
     QString TitreRecherche() const override;
     QStringList LignesExport() const override;
+    const QAbstractItemModel* ModeleExport() const override;
 
     QTableWidget* GrdPhases() const { return grdPhases_; }
     QMenu* PmPhases() const { return pmPhases_; }

@@ -242,4 +242,9 @@ QStringList TFmThmRchPhaseNat::LignesExport() const
     return l;
 }
 
+const QAbstractItemModel* TFmThmRchPhaseNat::ModeleExport() const
+{
+    return grdResultats_->model();
+}
+
 } // namespace kelvarinth

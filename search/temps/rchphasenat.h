@@ -22,6 +22,7 @@ public:
 
     QString TitreRecherche() const override;
     QStringList LignesExport() const override;
+    const QAbstractItemModel* ModeleExport() const override;
 
     QDateTimeEdit* DtpDebut() const { return dtpDebut_; }
     QDateTimeEdit* DtpFin() const { return dtpFin_; }

@@ -349,4 +349,9 @@ QStringList TFmThmRchRevSol::LignesExport() const
     return l;
 }
 
+const QAbstractItemModel* TFmThmRchRevSol::ModeleExport() const
+{
+    return modele_;
+}
+
 } // namespace kelvarinth

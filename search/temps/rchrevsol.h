@@ -26,6 +26,7 @@ public:
 
     QString TitreRecherche() const override;
     QStringList LignesExport() const override;
+    const QAbstractItemModel* ModeleExport() const override;
     bool Offre(CommandeEnfant c) const override { return c == CommandeEnfant::ExporterResultatsTexte; }
 
     QRadioButton* RbCuspide() const { return rbCuspide_; }

@@ -625,4 +625,9 @@ QStringList TFmThmRchTransits::LignesExport() const
     return l;
 }
 
+const QAbstractItemModel* TFmThmRchTransits::ModeleExport() const
+{
+    return modele_;
+}
+
 } // namespace kelvarinth

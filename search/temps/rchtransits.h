@@ -29,6 +29,7 @@ public:
 
     QString TitreRecherche() const override;
     QStringList LignesExport() const override;
+    const QAbstractItemModel* ModeleExport() const override;
     bool Progressions() const { return progressions_; }
 
     // ---- Controls ----

@@ -18,6 +18,8 @@
 #include "search/temps/rchprogress.h"
 #include "search/temps/rchtransits.h"
 #include "settings/chartsettings.h"
+#include "settings/fmreg.h"
+#include "settings/nomsreglages.h"
 #include "settings/reglagesgeneraux.h"
 
 #include <QCheckBox>
@@ -640,6 +642,27 @@ private slots:
         QStringList trie = corps;
         std::stable_sort(trie.begin(), trie.end());
         QCOMPARE(corps, trie);
+    }
+
+    // "Exporter les résultats vers Excel..." sends the result grid to the workbook saved
+    // where the settings say.
+    void exportExcel()
+    {
+        auto w = Fenetre(false);
+        w->DtpDebut()->setDate(QDate(2024, 1, 1));
+        w->DtpFin()->setDate(QDate(2024, 2, 1));
+        w->DefinirSelection(Choix({1, 10, 5}, {0, 2}, {0, 10}, {}, {0, 3, 6, 9}));
+        w->BtsMarcheClick();
+        QVERIFY(w->NombreLignesAffichees() > 2);
+        TFmReg reg;
+        QVERIFY(reg.Ecrire(reg::ExpExcelFermer, true));
+        QVERIFY(reg.Ecrire(reg::ExpExcelPath, env_->dossier.path()));
+        QVERIFY(w->Offre(CommandeEnfant::ExporterResultatsExcel));
+        w->Executer(CommandeEnfant::ExporterResultatsExcel);
+        QFile f(env_->dossier.filePath(QStringLiteral("Kelvarinth.xlsx")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        // A workbook is a zip archive.
+        QCOMPARE(f.read(2), QByteArray("PK"));
     }
 
     void exportImpossible()
