@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QTableView>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 
@@ -190,6 +191,12 @@ void TFmRecherche::FinRecherche()
 {
     enCours_ = false;
     progression_->setVisible(false);
+    if (fermerApres_) {
+        fermerApres_ = false;
+        // Once the run's loop has returned; the frame of a child window closes with it.
+        QWidget* cadre = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        QMetaObject::invokeMethod(cadre, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void TFmRecherche::closeEvent(QCloseEvent* e)
@@ -197,6 +204,7 @@ void TFmRecherche::closeEvent(QCloseEvent* e)
     // The run's loop still holds this window: it stops first, then the window closes.
     if (enCours_) {
         arret_ = true;
+        fermerApres_ = true;
         e->ignore();
         return;
     }

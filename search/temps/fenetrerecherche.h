@@ -95,6 +95,8 @@ private:
     QProgressBar* progression_;
     bool enCours_ = false;
     bool arret_ = false;
+    // Closing was asked during the run: the window closes when the run has ended.
+    bool fermerApres_ = false;
 };
 
 // The person block of the definition rows, and a person's display name.

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -393,6 +394,27 @@ private slots:
         QVERIFY(!l.isEmpty());
         QVERIFY(l.constLast().date <= QStringLiteral("2000-02-01"));
         QVERIFY(w->BtsMarche()->isEnabled());
+    }
+
+    // Closing the window during a run stops the run, then the window closes by itself.
+    void fermetureEnCours()
+    {
+        QPointer<TFmThmRchTransits> w(Fenetre(false).release());
+        w->DtpDebut()->setDate(QDate(2000, 1, 1));
+        w->DtpFin()->setDate(QDate(2040, 1, 1));
+        w->DefinirSelection(Choix({0, 1, 2, 3, 4}, {0, 6, 11}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        bool refusee = false;
+        connect(w->Progression(), &QProgressBar::valueChanged, w.data(), [&](int v) {
+            if (v == 30)
+                refusee = !w->close();
+        });
+        w->BtsMarcheClick();
+        QVERIFY(refusee);
+        QVERIFY(w);
+        QVERIFY(w->Progression()->value() < 40);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
     }
 
     void limite()
