@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTime>
 #include <QUuid>
 
@@ -330,13 +331,10 @@ void EcrivainPx::Ferme()
     if (!e_->erreurs.isEmpty() || e_->db.echec || e_->mb.echec)
         throw ErreurParadox(QStringLiteral("Écriture de \"%1\" en erreur: %2")
                                 .arg(QDir::toNativeSeparators(fichier_), e_->erreurs.join(QStringLiteral("; "))));
+    // Each file whole: a failed write leaves no half table under the name.
     auto ecrit = [](const QString& chemin, const Memoire& m) {
-        QFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m.octets.constData(), m.taille) != m.taille
-            || !f.flush())
-            throw ErreurParadox(QStringLiteral("Écriture de \"%1\" impossible: %2").arg(QDir::toNativeSeparators(chemin), f.errorString()));
-        f.close();
-        if (f.error() != QFileDevice::NoError)
+        QSaveFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m.octets.constData(), m.taille) != m.taille || !f.commit())
             throw ErreurParadox(QStringLiteral("Écriture de \"%1\" impossible: %2").arg(QDir::toNativeSeparators(chemin), f.errorString()));
     };
     ecrit(fichier_, e_->db);
