@@ -149,18 +149,6 @@ private:
     QString connexion_;
 };
 
-void Affiche(const BilanEchange& b, bool json)
-{
-    Comptes c;
-    c.lus = b.lus;
-    c.ajoutes = b.ajoutes;
-    c.modifies = b.misAJour;
-    c.ignores = b.ignores;
-    c.erreurs = b.erreurs;
-    c.messages = b.messages;
-    AfficheComptes(c, json);
-}
-
 int Echange(const std::vector<std::string>& args)
 {
     const Options o = LitOptions(args);
@@ -194,7 +182,7 @@ int Echange(const std::vector<std::string>& args)
         ++b.erreurs;
         b.messages << e.texte();
     }
-    Affiche(b, o.json);
+    AfficheComptes(ComptesDe(b), o.json);
     return b.Complet() ? 0 : 1;
 }
 

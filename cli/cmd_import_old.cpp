@@ -128,14 +128,7 @@ int ImporteAncien(const std::vector<std::string>& args)
             ++b.erreurs;
             b.messages << e.texte();
         }
-        Comptes c;
-        c.lus = b.lus;
-        c.ajoutes = b.ajoutes;
-        c.modifies = b.misAJour;
-        c.ignores = b.ignores;
-        c.erreurs = b.erreurs;
-        c.messages = b.messages;
-        AfficheComptes(c, json);
+        AfficheComptes(ComptesDe(b), json);
         md.MdAstroDestroy();
         return b.Complet() ? 0 : 1;
     }

@@ -4,6 +4,8 @@
 
 #include "json.h"
 
+#include "data/echange/echange.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,19 @@ struct Comptes {
     long long lus = 0, ajoutes = 0, modifies = 0, ignores = 0, erreurs = 0;
     QStringList messages;
 };
+
+// The counts of an exchange-table import or export.
+inline Comptes ComptesDe(const BilanEchange& b)
+{
+    Comptes c;
+    c.lus = b.lus;
+    c.ajoutes = b.ajoutes;
+    c.modifies = b.misAJour;
+    c.ignores = b.ignores;
+    c.erreurs = b.erreurs;
+    c.messages = b.messages;
+    return c;
+}
 
 inline void AfficheComptes(const Comptes& c, bool json)
 {
