@@ -180,8 +180,6 @@ QString MotifCommencePar(const QString& texte)
     return EchappeLike(texte) + QLatin1Char('%');
 }
 
-namespace {
-
 bool QueDesChiffres(const QString& s, qsizetype n)
 {
     if (s.size() != n)
@@ -191,8 +189,6 @@ bool QueDesChiffres(const QString& s, qsizetype n)
             return false;
     return true;
 }
-
-} // namespace
 
 bool LatitudeValide(const QString& ddmm)
 {

@@ -60,6 +60,8 @@ QString MotifContient(const QString& texte);
 // The pattern of a "starts with" filter, already escaped: texte%.
 QString MotifCommencePar(const QString& texte);
 
+// Exactly n ASCII digits, nothing else.
+bool QueDesChiffres(const QString& s, qsizetype n);
 // A latitude "DDMM" (00-90 degrees, 00-59 minutes, 90 only with 00) or a longitude
 // "DDDMM" (000-180, 00-59, 180 only with 00) as stored: exactly the digits, nothing else.
 bool LatitudeValide(const QString& ddmm);

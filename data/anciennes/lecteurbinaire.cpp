@@ -16,16 +16,6 @@ const char16_t Cp850Haut[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-bool Chiffres(const QString& s, qsizetype n)
-{
-    if (s.size() != n)
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 QChar CaractereCp850(unsigned char octet)
@@ -105,7 +95,7 @@ void LecteurEnregistrement::Saute(int n)
 
 std::optional<QDate> DateJJMMAAAA(const QString& texte)
 {
-    if (!Chiffres(texte, 8))
+    if (!QueDesChiffres(texte, 8))
         return std::nullopt;
     const QDate d(texte.mid(4, 4).toInt(), texte.mid(2, 2).toInt(), texte.left(2).toInt());
     if (!d.isValid())
@@ -115,7 +105,7 @@ std::optional<QDate> DateJJMMAAAA(const QString& texte)
 
 std::optional<QTime> HeureHHMM(const QString& texte)
 {
-    if (!Chiffres(texte, 4))
+    if (!QueDesChiffres(texte, 4))
         return std::nullopt;
     const QTime t(texte.left(2).toInt(), texte.mid(2).toInt());
     if (!t.isValid())
